@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Set-up, build, run and test on Debian 12. Run as root or with sudo.
+#   ./make.sh run [program options]   install, build, start the program with the simulated tester
+#   ./make.sh test                    install, build, run every test (plain, then ASan+UBSan, fuzz smoke)
+set -euo pipefail
+cd "$(dirname "$0")"
+here=$(pwd)
+
+packages=(
+    build-essential cmake ninja-build pkg-config ccache clang libclang-rt-14-dev
+    qt6-base-dev qt6-base-dev-tools libqt6serialport6-dev qt6-multimedia-dev libqt6svg6-dev
+    libgl-dev libqcustomplot-dev libftdi1-dev
+    libavformat-dev libavcodec-dev libavutil-dev libswscale-dev
+    libgtest-dev libgmock-dev libbenchmark-dev
+    xvfb xauth fonts-dejavu-core
+)
+
+install_packages() {
+    local missing=()
+    for p in "${packages[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    echo "Installing: ${missing[*]}"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+jobs=$(nproc)
+
+build() {  # build DIR [cmake options...]
+    local dir=$1; shift
+    cmake -S "$here" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+    cmake --build "$dir" -j "$jobs"
+}
+
+cmd=${1:-}
+shift || true
+case "$cmd" in
+run)
+    install_packages
+    build "$here/build"
+    exec "$here/build/app/zelkor2" --simulate "$@"
+    ;;
+test)
+    install_packages
+    export QT_QPA_PLATFORM=offscreen
+    echo "== build and test"
+    build "$here/build"
+    ctest --test-dir "$here/build" --output-on-failure -j "$jobs"
+    echo "== AddressSanitizer and UndefinedBehaviorSanitizer"
+    build "$here/build-asan" -DZK_SANITIZE=ON -DZK_BENCH=OFF
+    ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+        ctest --test-dir "$here/build-asan" --output-on-failure -j "$jobs"
+    echo "== fuzz smoke"
+    build "$here/build-fuzz" -DZK_FUZZ=ON -DZK_BUILD_UI=OFF -DZK_BENCH=OFF \
+        -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+    for f in "$here"/build-fuzz/fuzz/*/fuzz_*; do
+        [ -x "$f" ] || continue
+        echo "-- $(basename "$f")"
+        "$f" -max_total_time="${ZK_FUZZ_SECONDS:-20}" -rss_limit_mb=2048 2>&1 | tail -2
+    done
+    ;;
+*)
+    echo "usage: $0 run [--port PATH] | test" >&2
+    exit 2
+    ;;
+esac

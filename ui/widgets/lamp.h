@@ -1,0 +1,39 @@
+#pragma once
+// A small indicator lamp or LED with a caption. Its caption is the accessible name and its state
+// ("on"/"off") the accessible description, so screen readers and tests can read it.
+#include <QColor>
+#include <QWidget>
+
+namespace zk::ui {
+
+class Lamp : public QWidget {
+    Q_OBJECT
+public:
+    enum class Shape { Round, Rect };
+    Lamp(const QString& objectName, const QString& caption, QColor onColor, QColor offColor,
+         Shape shape = Shape::Round, QWidget* parent = nullptr);
+
+    bool isOn() const { return on_; }
+    void setOn(bool on);
+    // Sets the colour directly (the Unit lamp: yellow = open, olive = error). isOn() then tells
+    // whether the colour equals the on colour.
+    void setColor(QColor color);
+    QColor color() const { return current_; }
+    QString caption() const { return caption_; }
+    void setCaption(const QString& caption);
+    void setColors(QColor onColor, QColor offColor);
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    void updateAccessible();
+    QString caption_;
+    QColor on_color_, off_color_, current_;
+    Shape shape_;
+    bool on_ = false;
+};
+
+}  // namespace zk::ui
