@@ -1,0 +1,53 @@
+#pragma once
+// DRAW_GRAPH and its companions: one vacuum block in, the vacuum pages updated. Widget-free; the
+// pages are reached through VacuumView only, the shared flags through AppState.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "protocol/app_state.h"
+#include "vacuum/channel_state.h"
+#include "vacuum/vacuum_view.h"
+
+namespace zk::vacuum {
+
+class PipelineParts;
+
+class VacuumPipeline {
+  public:
+    VacuumPipeline(ChannelState& state, VacuumView& view, zk::AppState& flags);
+    ~VacuumPipeline();
+    VacuumPipeline(const VacuumPipeline&) = delete;
+    VacuumPipeline& operator=(const VacuumPipeline&) = delete;
+
+    // DRAW_GRAPH: decodes the first "*CHA" found in receiveText (text form while
+    // flags.playbackActive, binary otherwise) and runs speed, minimum, intake fault, curve step
+    // (curves page) and log step (log page, not on hold). Never throws; never reads out of bounds.
+    void drawGraph(std::string_view receiveText);
+    // While flags.recordingActive, every live block's text-form line goes here (no CR/LF).
+    void setRecordSink(std::function<void(const std::string& line)> sink);
+    void showDifferential();             // ANZEIGE_DIFFERENZDRUCK
+    void resetGauges();                  // RESET_GAUGES, including SET_FIXIERTE_KLAPPE(0)
+    void setFixedChannelDisplay(int n);  // SET_FIXIERTE_KLAPPE (playback: FixedChannel := n)
+    void setChannelMaximum(const std::array<std::int32_t, 4>& values);  // from "*MAX"
+    void resetSpeedDisplays();  // "*MAX" with largest 0: speed gauges and LinearGauge1 to 0
+    void showAllOff();          // "*ALLOFF": the three speed displays 0
+    void setChannelActivity(int channel, std::int32_t value);  // "*CHON" / SET_ANZAHL_KLAPPEN
+    void clearSyncLog();                                       // loesche_synchron
+    void startSyncLog();       // log start after the UI checked FixedChannel != 0 and sent
+                               // "M110": loesche_synchron, SyncLogHold off (SpeedHistory kept)
+    void toggleSyncLogHold();  // "Anzeige festhalten": off also zeroes SpeedHistory
+    std::uint64_t discardedBlocks() const;
+    const ChannelState& state() const;
+
+  private:
+    ChannelState& state_;
+    VacuumView& view_;
+    zk::AppState& flags_;
+    std::unique_ptr<PipelineParts> parts_;
+};
+
+}  // namespace zk::vacuum
