@@ -1,0 +1,44 @@
+#pragma once
+// The per-user settings store: root "Software\Voltiga2" with one section per window ("Form1",
+// "Form2", "Form3"). Each section keeps the window's placement; "Form1" also keeps the language
+// selector, and the line widths of the vacuum curves and of the synchronisation log curves.
+// On Windows this is HKEY_CURRENT_USER\Software\Voltiga2 itself; elsewhere an INI file
+// "Voltiga2/Voltiga2.ini" in the user's configuration folder.
+#include <QRect>
+#include <QSettings>
+#include <QString>
+#include <memory>
+#include <optional>
+
+namespace zk::app {
+
+struct Form1Values {
+    int language = 0;   // JvImageComboBox1.ItemIndex, 0..1
+    int lineWidth = 1;  // SpinEdit1.Value, 1..3
+    int logWidth = 1;   // SpinEdit2.Value, 1..3
+};
+
+struct Placement {
+    int state = 0;  // 0 normal, 1 minimised, 2 maximised
+    QRect geometry;
+};
+
+class SettingsStore {
+public:
+    // The user's store (see above).
+    SettingsStore();
+    // A store in the given INI file (tests).
+    explicit SettingsStore(const QString& iniFile);
+
+    Form1Values form1Values() const;
+    void setForm1Values(const Form1Values& values);
+    std::optional<Placement> placement(const QString& section) const;
+    void setPlacement(const QString& section, const Placement& placement);
+    void sync();
+    QString location() const { return settings_->fileName(); }
+
+private:
+    std::unique_ptr<QSettings> settings_;
+};
+
+}  // namespace zk::app
