@@ -1,6 +1,7 @@
 #pragma once
-// A round gauge with a hand: range, sweep (degrees, clockwise from startAngle measured like a
-// clock face from 3 o'clock counter-clockwise as in QPainter), coloured bands and a value text.
+// A round gauge with a hand: range, sweep and coloured bands, and a value text. The scale starts
+// at startAngle degrees, counted counter-clockwise from 12 o'clock, and runs clockwise over
+// sweep degrees: 150 and 300 leave a 60 degree gap centred at the bottom.
 #include <QColor>
 #include <QWidget>
 #include <vector>
@@ -9,7 +10,7 @@ namespace zk::ui {
 
 class CircularGauge : public QWidget {
     Q_OBJECT
-public:
+  public:
     struct Band {
         double from, to;
         QColor color;
@@ -21,19 +22,22 @@ public:
     void addBand(double from, double to, QColor color);
     void setValue(double value);
     double value() const { return value_; }
+    QString valueText() const;
+    void setDecimals(int decimals);
     void setTitle(const QString& title);
     void setUnit(const QString& unit);
 
     QSize sizeHint() const override;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override;
 
-private:
+  private:
     void updateAccessible();
     double min_ = -30, max_ = 30, start_ = 150, sweep_ = 300, value_ = 0;
     std::vector<Band> bands_;
     QString title_, unit_;
+    int decimals_ = 0;
 };
 
 }  // namespace zk::ui

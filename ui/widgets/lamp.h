@@ -8,7 +8,7 @@ namespace zk::ui {
 
 class Lamp : public QWidget {
     Q_OBJECT
-public:
+  public:
     enum class Shape { Round, Rect };
     Lamp(const QString& objectName, const QString& caption, QColor onColor, QColor offColor,
          Shape shape = Shape::Round, QWidget* parent = nullptr);
@@ -22,18 +22,22 @@ public:
     QString caption() const { return caption_; }
     void setCaption(const QString& caption);
     void setColors(QColor onColor, QColor offColor);
+    // Draws the caption right of the lamp (default); off when a label elsewhere names it.
+    void setCaptionVisible(bool visible);
 
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override;
 
-private:
+  private:
     void updateAccessible();
     QString caption_;
     QColor on_color_, off_color_, current_;
     Shape shape_;
     bool on_ = false;
+    bool caption_visible_ = true;
 };
 
 }  // namespace zk::ui

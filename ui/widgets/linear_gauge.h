@@ -9,7 +9,7 @@ namespace zk::ui {
 
 class LinearGauge : public QWidget {
     Q_OBJECT
-public:
+  public:
     struct Band {
         double from, to;
         QColor color;
@@ -21,16 +21,17 @@ public:
     void setHandColor(QColor color);
     void setValue(double value);
     double value() const { return value_; }
+    QString valueText() const;
     void setAxisTitle(const QString& title);
     QString axisTitle() const { return title_; }
     void setDecimals(int decimals);  // value format: 0 = "0"
 
     QSize sizeHint() const override;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override;
 
-private:
+  private:
     void updateAccessible();
     double min_ = 0, max_ = 10, value_ = 0;
     int decimals_ = 0;

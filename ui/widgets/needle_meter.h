@@ -6,7 +6,7 @@ namespace zk::ui {
 
 class NeedleMeter : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit NeedleMeter(const QString& objectName, QWidget* parent = nullptr);
 
     void setRange(double min, double max);
@@ -14,18 +14,20 @@ public:
     void setLabelDecimals(int decimals);
     void setValue(double value);
     double value() const { return value_; }
+    QString valueText() const;
+    void setTitle(const QString& title);  // accessible name; the objectName until set
     void setUnit(const QString& unit);
 
     QSize sizeHint() const override;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override;
 
-private:
+  private:
     void updateAccessible();
     double min_ = 0, max_ = 25, sweep_ = 120, value_ = 0;
     int decimals_ = 1;
-    QString unit_;
+    QString unit_, title_;
 };
 
 }  // namespace zk::ui

@@ -10,7 +10,7 @@ namespace zk::ui {
 
 class NumericGauge : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit NumericGauge(const QString& objectName, QWidget* parent = nullptr);
 
     void setText(int marker, const QString& text);  // 0..3
@@ -24,10 +24,10 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override;
 
-private:
+  private:
     void updateAccessible();
     std::array<QString, 4> texts_;
     QColor value_color_{0, 255, 0};

@@ -1,0 +1,28 @@
+#pragma once
+// Small helpers shared by our painted widgets: publishing texts through Qt accessibility,
+// number texts, fitting a font into a box and mapping a value onto a scale.
+#include <QFont>
+#include <QRectF>
+#include <QString>
+
+class QWidget;
+
+namespace zk::ui {
+
+// Sets accessible name and description; when the description changed, sends a value change
+// event so screen readers and tests follow the shown value.
+void publishAccessible(QWidget* widget, const QString& name, const QString& description);
+
+// "12", "1.5", "-3.25": fixed decimals, a plain minus sign, no grouping.
+QString numberText(double value, int decimals);
+
+// The largest point size (at most maxPixel pixels high) with which text fits into box.
+QFont fittedFont(QFont base, const QString& text, const QSizeF& box, double maxPixel);
+
+// Position 0..1 of value on min..max, clamped; 0 when the range is empty.
+double scaleFraction(double value, double min, double max);
+
+// Tick step giving about `wanted` ticks over span: 1, 2 or 5 times a power of ten.
+double niceStep(double span, int wanted);
+
+}  // namespace zk::ui
