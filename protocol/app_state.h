@@ -7,16 +7,16 @@
 namespace zk {
 
 struct AppState {
-    bool deviceOpen = false;         // the tester's link is open
-    std::string deviceSerialNumber;  // found by the last scan
-    bool justConnected = false;      // the next "*M100" sends the first-contact queries
+    bool deviceOpen = false;                 // the tester's link is open
+    std::string deviceSerialNumber;          // found by the last scan
+    bool justConnected = false;              // the next "*M100" sends the first-contact queries
     std::atomic<bool> uploadRunning{false};  // read by the firmware worker
-    bool recordingActive = false;    // JvLED3
-    bool playbackActive = false;     // JvLED12
-    bool displayPaused = false;      // JvLED1
-    bool syncLogHold = false;        // JvLED2
-    bool scopeHold = false;          // JvLED4
-    bool temperatureHold = false;    // JvLED5
+    bool recordingActive = false;            // JvLED3
+    bool playbackActive = false;             // JvLED12
+    bool displayPaused = false;              // JvLED1
+    bool syncLogHold = false;                // JvLED2
+    bool scopeHold = false;                  // JvLED4
+    bool temperatureHold = false;            // JvLED5
 };
 
 }  // namespace zk

@@ -85,16 +85,19 @@ inline constexpr std::array<PageInfo, kPageCount> kPages{{
     {Page::differenzdruck2, "differenzdruck2", "differenzdruck2"},
 }};
 
-inline constexpr std::string_view pageName(Page p) { return kPages[static_cast<int>(p)].name; }
+inline constexpr std::string_view pageName(Page p) {
+    return kPages[static_cast<int>(p)].name;
+}
 inline constexpr std::string_view pageCaption(Page p) {
     return kPages[static_cast<int>(p)].caption;
 }
 
 inline constexpr std::array<std::string_view, kSheetCount + 1> kSheetNames{
-    "",           "TabSheet1",  "TabSheet3",  "TabSheet4",  "TabSheet5",
-    "TabSheet6",  "TabSheet7",  "TabSheet8",  "TabSheet9",  "TabSheet10",
-    "TabSheet11", "TabSheet12", "TabSheet13"};
-inline constexpr std::string_view sheetName(Sheet s) { return kSheetNames[static_cast<int>(s)]; }
+    "",          "TabSheet1", "TabSheet3",  "TabSheet4",  "TabSheet5",  "TabSheet6", "TabSheet7",
+    "TabSheet8", "TabSheet9", "TabSheet10", "TabSheet11", "TabSheet12", "TabSheet13"};
+inline constexpr std::string_view sheetName(Sheet s) {
+    return kSheetNames[static_cast<int>(s)];
+}
 
 std::optional<Page> pageByName(std::string_view name);
 
