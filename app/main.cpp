@@ -1,6 +1,101 @@
+// zelkor2: the PC program of the ZELKOR-II workshop tester.
 #include <QApplication>
+#include <QMessageBox>
+#include <QSocketNotifier>
+#include <csignal>
+#include <cstdio>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "app/command_line.h"
+#include "app/data_folders.h"
+#include "app/driver_choice.h"
+#include "app/settings_store.h"
+#include "ui/main_window.h"
+
+namespace {
+
+int g_signal_pipe[2] = {-1, -1};
+
+void onSignal(int) {
+    const char c = 1;
+    [[maybe_unused]] auto n = ::write(g_signal_pipe[1], &c, 1);
+}
+
+// SIGINT and SIGTERM close the window exactly as "Beende" does.
+void closeOnSignals(QWidget& window) {
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signal_pipe) != 0) return;
+    auto* notifier = new QSocketNotifier(g_signal_pipe[0], QSocketNotifier::Read, &window);
+    QObject::connect(notifier, &QSocketNotifier::activated, &window, [&window] {
+        char c;
+        [[maybe_unused]] auto n = ::read(g_signal_pipe[0], &c, 1);
+        window.close();
+    });
+    struct sigaction sa = {};
+    sa.sa_handler = onSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    sigaction(SIGINT, &sa, nullptr);
+    sigaction(SIGTERM, &sa, nullptr);
+}
+
+zk::app::Placement placementOf(const QWidget& w) {
+    zk::app::Placement p;
+    p.geometry = w.normalGeometry().isValid() ? w.normalGeometry() : w.geometry();
+    p.state = w.isMaximized() ? 2 : (w.isMinimized() ? 1 : 0);
+    return p;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    QApplication::setApplicationName("zelkor2");
+    QApplication::setApplicationVersion(
+        QStringLiteral("%1.%2").arg(ZK_VERSION_MAJOR).arg(ZK_VERSION_MINOR));
+
+    const zk::app::CommandLine cl = zk::app::parseCommandLine(QApplication::arguments());
+    if (!cl.error.isEmpty()) {
+        std::fprintf(stderr, "zelkor2: %s\n%s", qPrintable(cl.error),
+                     qPrintable(zk::app::usageText()));
+        return 2;
+    }
+    if (cl.help) {
+        std::fputs(qPrintable(zk::app::usageText()), stdout);
+        return 0;
+    }
+    if (cl.version) {
+        std::printf("zelkor2 %s\n", qPrintable(QApplication::applicationVersion()));
+        return 0;
+    }
+
+    auto driver = zk::app::chooseDriver(cl);
+
+    const zk::app::DataFolders folders = zk::app::makeDataFolders(zk::app::documentsFolder());
+    zk::ui::TForm1 window(*driver, {QApplication::applicationDirPath(), folders.data,
+                                    folders.vehicles, folders.currentVehicle});
+    for (const QString& f : folders.failed)
+        QMessageBox::warning(&window, "ZELKOR-II",
+                             QStringLiteral("Der Ordner %1 kann nicht angelegt werden.").arg(f));
+
+    zk::app::SettingsStore settings;
+    const zk::app::Form1Values values = settings.form1Values();
+    window.setLanguageIndex(values.language);
+    window.setLineWidths(values.lineWidth, values.logWidth);
+    window.setMakerAddress(settings.makerAddress());
+    if (auto p = settings.placement("Form1")) {
+        window.setGeometry(p->geometry);
+        if (p->state == 2) window.setWindowState(Qt::WindowMaximized);
+    }
+    window.setSaveSettings([&] {
+        settings.setForm1Values(
+            {window.languageIndex(), window.curveLineWidth(), window.logLineWidth()});
+        settings.setPlacement("Form1", placementOf(window));
+        settings.sync();
+    });
+
+    closeOnSignals(window);
+    window.show();
+    app.exec();
     return 0;
 }

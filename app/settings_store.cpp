@@ -56,6 +56,15 @@ void SettingsStore::setPlacement(const QString& section, const Placement& p) {
     settings_->setValue(section + "/WindowState", p.state);
 }
 
+QString SettingsStore::makerAddress() const {
+    return settings_->value("Links/MakerAddress", "https://www.zelkor.example/").toString();
+}
+
+QString SettingsStore::downloadAddress() const {
+    return settings_->value("Links/DownloadAddress", "https://www.zelkor.example/download/")
+        .toString();
+}
+
 void SettingsStore::sync() { settings_->sync(); }
 
 }  // namespace zk::app

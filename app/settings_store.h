@@ -34,6 +34,9 @@ public:
     void setForm1Values(const Form1Values& values);
     std::optional<Placement> placement(const QString& section) const;
     void setPlacement(const QString& section, const Placement& placement);
+    // The web addresses of the maker's site and of the firmware download (settings, with defaults).
+    QString makerAddress() const;
+    QString downloadAddress() const;
     void sync();
     QString location() const { return settings_->fileName(); }
 

@@ -1,0 +1,100 @@
+#include "ui/link_controller.h"
+
+#include "link/com_send.h"
+#include "ui/indicator_strip.h"
+#include "ui/page_frame.h"
+#include "ui/status_header.h"
+
+namespace zk::ui {
+
+namespace {
+void named(QTimer& t, const char* name, int ms, bool singleShot) {
+    t.setObjectName(name);
+    t.setInterval(ms);
+    t.setSingleShot(singleShot);
+}
+}  // namespace
+
+LinkController::LinkController(zk::Driver& driver, zk::AppState& state, StatusHeader& header,
+                               IndicatorStrip& strip, LinkWindowHooks hooks, QObject* parent)
+    : QObject(parent),
+      driver_(driver),
+      state_(state),
+      header_(header),
+      strip_(strip),
+      hooks_(std::move(hooks)),
+      commands_([this](const std::string& text) { comSend(text); }),
+      poll_(driver,
+            zk::ReceivePollHooks{
+                .playbackActive = [this] { return state_.playbackActive; },
+                .deviceOpen = [this] { return state_.deviceOpen; },
+                .vehiclePageShown = [this] { return hooks_.vehiclePageShown(); },
+                .dispatch = [this](const std::string& m) { hooks_.dispatch(m); },
+                .rxLampOn = [this] { rxLampOn(); },
+                .setTimerEnabled = [this](bool on) { setReceiveEnabled(on); },
+            }),
+      supervisor_(driver, state,
+                  zk::SupervisorHooks{
+                      .setStatusText =
+                          [this](const std::string& t) { header_.setStatusText(fromCp1252(t)); },
+                      .setUnitLamp =
+                          [this](zk::UnitLampColour c) {
+                              strip_.unitLamp()->setOn(c == zk::UnitLampColour::Yellow);
+                          },
+                      .setRxTimerEnabled = [this](bool on) { setReceiveEnabled(on); },
+                      .send =
+                          [this](std::string_view cmd) {
+                              commands_.send(std::string(cmd));
+                              commands_.pause(10);
+                          },
+                      .showMainPage = [this] { hooks_.showMainPage(); },
+                      .clearPersonalisationLines = [this] { hooks_.clearPersonalisationLines(); },
+                      .setSoftwareVersionText =
+                          [this](const std::string& t) {
+                              header_.versionLabel()->setText(fromCp1252(t));
+                          },
+                  }) {
+    named(poll_device_, "Poll_Device", 200, false);
+    named(rx_, "RX", 100, false);
+    named(timer1_, "Timer1", 50, true);
+    named(timer2_, "Timer2", 50, true);
+    connect(&poll_device_, &QTimer::timeout, this, [this] { supervisor_.tick(); });
+    connect(&rx_, &QTimer::timeout, this, [this] { poll_.poll(); });
+    connect(&timer1_, &QTimer::timeout, this, [this] { strip_.rxLamp()->setOn(false); });
+    connect(&timer2_, &QTimer::timeout, this, [this] { strip_.txLamp()->setOn(false); });
+}
+
+void LinkController::setReceiveEnabled(bool on) {
+    if (on) {
+        if (!rx_.isActive()) rx_.start();
+    } else {
+        rx_.stop();
+    }
+}
+
+void LinkController::comSend(const std::string& text) {
+    txLampOn();
+    zk::comSend(driver_, text);
+}
+
+void LinkController::txLampOn() {
+    strip_.txLamp()->setOn(true);
+    if (!timer2_.isActive()) timer2_.start();
+}
+
+void LinkController::rxLampOn() {
+    strip_.rxLamp()->setOn(true);
+    strip_.rxLamp()->repaint();
+    if (!timer1_.isActive()) timer1_.start();
+}
+
+void LinkController::signOffAndClose() {
+    commands_.send("ON0");
+    commands_.pause(100);
+    commands_.send("NAC");
+    commands_.pause(100);
+    commands_.flushBlocking();
+    driver_.close();
+}
+
+}  // namespace zk::ui

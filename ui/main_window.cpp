@@ -1,0 +1,355 @@
+#include "ui/main_window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QSpinBox>
+#include <QUrl>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "link/driver.h"
+#include "protocol/dispatcher.h"
+#include "protocol/main_menu_return.h"
+#include "ui/indicator_strip.h"
+#include "ui/link_controller.h"
+#include "ui/main_menu_sheet.h"
+#include "ui/navigation.h"
+#include "ui/pages/info_page.h"
+#include "ui/pages/mode_pages.h"
+#include "ui/status_header.h"
+#include "ui/vacuum/vacuum_pages.h"
+#include "ui/widgets/lamp.h"
+#include "ui/widgets/needle_meter.h"
+#include "ui/widgets/numeric_gauge.h"
+#include "ui/window_dispatch.h"
+#include "vacuum/vacuum_pipeline.h"
+
+namespace zk::ui {
+
+// What the main window composes beyond its frame: the pages, the vacuum state and pipeline, the
+// dispatcher and the main-menu return with its retry timer.
+class WindowParts : public zk::MainMenuHooks {
+public:
+    explicit WindowParts(TForm1& w) : window(w) {
+        auto name = [](QTimer& t, const char* n, int ms, bool once) {
+            t.setObjectName(n);
+            t.setInterval(ms);
+            t.setSingleShot(once);
+        };
+        name(timer9, "Timer9", zk::MainMenuReturn::kRetryPeriodMs, false);
+        name(timer4, "Timer4", 1, true);
+        name(timer7, "Timer7", 3000, true);
+        name(timer5, "Timer5", 20, true);
+        name(timer6, "Timer6", 20, true);
+        name(playback, "Playback_Timer", 400, false);
+    }
+
+    void setBusyCursor(bool busy) override {
+        if (busy)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+    }
+    void startRetryTimer(int periodMs) override { timer9.start(periodMs); }
+    void stopRetryTimer() override { timer9.stop(); }
+    void stopPlaybackTimer() override { playback.stop(); }
+    void enableReceive() override { window.link().setReceiveEnabled(true); }
+
+    TForm1& window;
+    zk::vacuum::ChannelState channels;
+    std::unique_ptr<ModePages> mode_pages;
+    std::unique_ptr<VacuumPages> vacuum_pages;
+    std::unique_ptr<zk::vacuum::VacuumPipeline> pipeline;
+    std::unique_ptr<WindowDispatch> dispatch_target;
+    std::unique_ptr<zk::Dispatcher> dispatcher;
+    std::unique_ptr<zk::MainMenuReturn> menu_return;
+    QTimer timer9, timer4, timer7, timer5, timer6, playback;
+};
+
+TForm1::TForm1(zk::Driver& driver, WindowFolders folders, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint),
+      folders_(std::move(folders)),
+      help_(folders_.application) {
+    setObjectName("Form1");
+    setWindowTitle("ZELKOR-II  Diagnose- und Synchrontester  ");
+    setMinimumSize(800, 550);
+    setMaximumSize(1280, 1024);
+    resize(800, 550);
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    parts_ = std::make_unique<WindowParts>(*this);
+    buildLayout();
+    link_ = std::make_unique<LinkController>(
+        driver, state_, *header_, *strip_,
+        LinkWindowHooks{
+            .showMainPage = [this] { showPage(zk::Page::info, zk::Sheet::TabSheet1); },
+            .clearPersonalisationLines = [this] { clearPersonalisationLines(); },
+            .vehiclePageShown = [this] { return currentPage() == zk::Page::Fahrzeuge; },
+            .dispatch = [this](const std::string& m) { COMPUTE_RECEIVE(m); },
+        },
+        this);
+    FormCreate();
+}
+
+TForm1::~TForm1() = default;
+
+QString TForm1::titleText() {
+    return QStringLiteral("ZELKOR-II  Synchron- und Diagnosetester  V-%1.%2")
+        .arg(ZK_VERSION_MAJOR)
+        .arg(ZK_VERSION_MINOR);
+}
+
+void TForm1::buildLayout() {
+    header_ = new StatusHeader(this);
+    strip_ = new IndicatorStrip(this);
+    pane_ = new QStackedWidget(this);
+    pane_->setObjectName("JvNavigationPane1");
+    side_ = new QStackedWidget(this);
+    side_->setObjectName("JvPageControl1");
+    side_->setStyleSheet("#JvPageControl1 { background: #dfe6f2; }");
+
+    auto* right = new QWidget(this);
+    right->setObjectName("RightColumn");
+    right->setFixedWidth(176);
+    auto* rightCol = new QVBoxLayout(right);
+    rightCol->setContentsMargins(0, 0, 0, 0);
+    rightCol->setSpacing(0);
+    rightCol->addWidget(strip_);
+    rightCol->addWidget(side_, 1);
+
+    auto* left = new QVBoxLayout;
+    left->setContentsMargins(0, 0, 0, 0);
+    left->setSpacing(0);
+    left->addWidget(pane_, 1);
+    left->addWidget(header_);
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addLayout(left, 1);
+    row->addWidget(right);
+
+    nav_ = std::make_unique<Navigation>(
+        pane_, side_,
+        PageEntryHooks{
+            .closeRecording = [] {},
+            .clearHolds =
+                [this] {
+                    state_.temperatureHold = false;
+                    state_.scopeHold = false;
+                    for (const char* n : {"JvLED5", "JvLED4"})
+                        if (auto* l = findChild<Lamp*>(n)) l->setOn(false);
+                },
+            .resetCylinderCount =
+                [this] {
+                    auto* l61 = findChild<QLabel*>("Label61");
+                    auto* l62 = findChild<QLabel*>("Label62");
+                    if (l61) l61->setText("4 " + (l62 ? l62->text() : QString()));
+                },
+            .resetVoltmeter =
+                [this] {
+                    if (auto* m = findChild<NeedleMeter*>("Meter1")) m->setValue(0);
+                    if (auto* g = findChild<NumericGauge*>("Series11")) g->setValueText("---");
+                },
+            .setReceiveEnabled = [this](bool on) { if (link_) link_->setReceiveEnabled(on); },
+            .clearTemperatureHistory = [] {},
+            .checkHelp = [this](zk::Page p) { checkHelp(p); },
+        });
+
+    parts_->mode_pages = std::make_unique<ModePages>(*this);
+    parts_->vacuum_pages = std::make_unique<VacuumPages>(*this, this);
+    parts_->pipeline = std::make_unique<zk::vacuum::VacuumPipeline>(
+        parts_->channels, parts_->vacuum_pages->display(), state_);
+    parts_->vacuum_pages->setPipeline(*parts_->pipeline);
+    for (const auto& info : zk::kPages) {
+        PageFrame* page = parts_->vacuum_pages->page(info.page);
+        if (!page) page = parts_->mode_pages->createPage(info.page, pane_);
+        if (!page) page = new PageFrame(info.page, pane_);
+        nav_->addPage(info.page, page);
+    }
+    main_menu_ = new MainMenuSheet(side_);
+    nav_->addSheet(zk::Sheet::TabSheet1, main_menu_);
+    for (int s = static_cast<int>(zk::Sheet::TabSheet3); s <= static_cast<int>(zk::Sheet::TabSheet13);
+         ++s) {
+        const auto sheet = static_cast<zk::Sheet>(s);
+        SideSheet* w = parts_->vacuum_pages->sheet(sheet);
+        if (!w) w = parts_->mode_pages->createSheet(sheet, side_);
+        if (!w) w = new SideSheet(sheet, side_);
+        nav_->addSheet(sheet, w);
+    }
+    connect(main_menu_, &MainMenuSheet::chosen, this, &TForm1::menuChosen);
+    connect(strip_, &IndicatorStrip::languageChosen, this, [this](int item) { Translate(item + 1); });
+    if (InfoPage* info = parts_->mode_pages->infoPage())
+        connect(info, &InfoPage::makerLinkClicked, this, [this] {
+            if (!maker_address_.isEmpty()) QDesktopServices::openUrl(QUrl(maker_address_));
+        });
+
+    parts_->dispatch_target = std::make_unique<WindowDispatch>(
+        *this, *strip_, *header_, *parts_->pipeline, parts_->channels,
+        [this]() -> std::string_view { return link_->framer().text(); });
+    parts_->dispatcher = std::make_unique<zk::Dispatcher>(*parts_->dispatch_target);
+    parts_->menu_return = std::make_unique<zk::MainMenuReturn>(*parts_->dispatch_target, *parts_);
+    connect(&parts_->timer9, &QTimer::timeout, this, [this] { parts_->menu_return->tick(); });
+}
+
+void TForm1::FormCreate() {
+    header_->vehicleLine1()->clear();
+    header_->vehicleLine2()->clear();
+    for (auto* memo : findChildren<QPlainTextEdit*>()) {
+        memo->setReadOnly(true);
+        memo->setTextInteractionFlags(Qt::NoTextInteraction);
+    }
+    showPage(zk::Page::info, zk::Sheet::TabSheet1);
+    clearPersonalisationLines();
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!shown_once_) {
+        shown_once_ = true;
+        FormShow();
+    }
+}
+
+void TForm1::FormShow() {
+    state_.displayPaused = false;
+    state_.syncLogHold = false;
+    for (const char* n : {"JvLED1", "JvLED2"})
+        if (auto* l = findChild<Lamp*>(n)) l->setOn(false);
+    link_->pollDeviceTimer().start();
+    setWindowTitle(titleText());
+    nav_->showSheet(zk::Sheet::TabSheet1);
+    Translate(languageIndex() + 1);
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    if (!closing_) {
+        closing_ = true;
+        if (save_settings_) save_settings_();
+        FormClose();
+    }
+    event->accept();
+}
+
+void TForm1::FormClose() {
+    parts_->playback.stop();
+    state_.uploadRunning = false;
+    QCoreApplication::processEvents();
+    link_->pollDeviceTimer().stop();
+    link_->receiveTimer().stop();
+    parts_->timer9.stop();
+    link_->signOffAndClose();
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+}
+
+void TForm1::menuChosen(MenuItem item) {
+    switch (item) {
+        case MenuItem::Info: returnToMainMenu(); break;
+        case MenuItem::Unterdruck: parts_->vacuum_pages->enterVacuumDisplay(); break;
+        case MenuItem::MotronicLesen:
+            sendCommand("M02");
+            if (auto* p = findChild<QWidget*>("Panel9")) p->hide();
+            break;
+        case MenuItem::MotronicLoeschen: sendCommand("M03"); break;
+        case MenuItem::AbsLesen: sendCommand("M04"); break;
+        case MenuItem::AbsLoeschen: sendCommand("M05"); break;
+        case MenuItem::Drosselklappenpoti: sendCommand("M06"); break;
+        case MenuItem::Voltmeter: sendCommand("M07"); break;
+        case MenuItem::Oszilloskop: sendCommand("M08"); break;
+        case MenuItem::Schliesswinkel: sendCommand("M10"); break;
+        case MenuItem::Temperatur: sendCommand("M12"); break;
+        case MenuItem::Bremsfluessigkeit: sendCommand("M13"); break;
+        case MenuItem::Setup:
+            setButtonEnabled("JvXPButton14", false);
+            sendCommand("PERS 3");
+            pauseCommands(300);
+            sendCommand("M09");
+            break;
+        case MenuItem::Fahrzeuge: showPage(zk::Page::Fahrzeuge, zk::Sheet::TabSheet13); break;
+        case MenuItem::Update:
+            link_->setReceiveEnabled(false);
+            sendCommand("UPL");
+            showPage(zk::Page::update, zk::Sheet::TabSheet12);
+            break;
+        case MenuItem::Beende: close(); break;
+    }
+}
+
+void TForm1::COMPUTE_RECEIVE(const std::string& message) {
+    parts_->dispatcher->computeReceive(message);
+}
+
+void TForm1::sendCommand(const std::string& text) { link_->send(text); }
+void TForm1::pauseCommands(int ms) { link_->pause(ms); }
+void TForm1::showPage(zk::Page page, zk::Sheet sheet) { nav_->showPage(page, sheet); }
+zk::Page TForm1::currentPage() const { return nav_->currentPage(); }
+void TForm1::returnToMainMenu() { parts_->menu_return->start(); }
+
+void TForm1::openHelp(const QString& name, bool withSuffix) { openFile(help_.find(name, withSuffix)); }
+bool TForm1::helpAvailable(const QString& name, bool withSuffix) const {
+    return help_.available(name, withSuffix);
+}
+
+QString TForm1::vehicleTitle() const {
+    return header_->vehicleLine1()->text() + " - " + header_->vehicleLine2()->text();
+}
+
+void TForm1::setButtonEnabled(const char* name, bool on) {
+    if (auto* b = findChild<QPushButton*>(name)) b->setEnabled(on);
+}
+
+void TForm1::checkHelp(zk::Page page) {
+    using zk::Page;
+    const char* document = nullptr;
+    switch (page) {
+        case Page::motroniclesen: document = "M02"; break;
+        case Page::Motronic_reset_1: document = "M03-1"; break;
+        case Page::abslesen: document = "M04"; break;
+        case Page::absclear: document = "M05"; break;
+        case Page::drosselklappenpoti1: document = "M06-1"; break;
+        default: break;
+    }
+    if (document) setButtonEnabled("JvXPButton30", help_.available(document, true));
+    if (page == Page::Bremstest) setButtonEnabled("JvXPButton73", help_.available("M13", true));
+    if (page == Page::absclear || page == Page::abslesen)
+        setButtonEnabled("JvXPButton3", help_.available("ABS", false));
+}
+
+void TForm1::clearPersonalisationLines() {
+    for (const char* n : {"Label11", "Label13", "Label23", "Label26"})
+        if (auto* l = findChild<QLabel*>(n)) l->clear();
+}
+
+void TForm1::Translate(int language) {
+    // The language documents come later; the help documents already follow the language.
+    if (language == 1) help_.setLanguageSuffix("-de");
+    if (language == 2) help_.setLanguageSuffix("-en");
+}
+
+void TForm1::setLanguageIndex(int item) { strip_->setLanguageSilently(item); }
+int TForm1::languageIndex() const { return strip_->languageSelector()->currentIndex(); }
+
+void TForm1::setLineWidths(int curves, int log) {
+    if (auto* s = findChild<QSpinBox*>("SpinEdit1")) s->setValue(curves);
+    if (auto* s = findChild<QSpinBox*>("SpinEdit2")) s->setValue(log);
+}
+int TForm1::curveLineWidth() const {
+    auto* s = findChild<QSpinBox*>("SpinEdit1");
+    return s ? s->value() : 1;
+}
+int TForm1::logLineWidth() const {
+    auto* s = findChild<QSpinBox*>("SpinEdit2");
+    return s ? s->value() : 1;
+}
+
+}  // namespace zk::ui

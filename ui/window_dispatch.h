@@ -1,0 +1,78 @@
+#pragma once
+// The window's side of the dispatcher: page switches, paced commands, and the handlers of each
+// mode. Handlers whose page is still being built only keep the page switch for now.
+#include <functional>
+
+#include "protocol/dispatch_target.h"
+
+namespace zk::vacuum {
+class VacuumPipeline;
+struct ChannelState;
+}
+
+namespace zk::ui {
+
+class TForm1;
+class IndicatorStrip;
+class StatusHeader;
+
+class WindowDispatch : public zk::DispatchTarget {
+public:
+    WindowDispatch(TForm1& window, IndicatorStrip& strip, StatusHeader& header,
+                   zk::vacuum::VacuumPipeline& pipeline, zk::vacuum::ChannelState& channels,
+                   std::function<std::string_view()> receiveText);
+
+    void showPage(Page page, Sheet sheet) override;
+    Page currentPage() const override;
+    void send(std::string_view text) override;
+    void pause(int ms) override;
+    AppState& state() override;
+
+    void onPerso(const Message&) override {}
+    void onM09(const Message&) override {}
+    void onM09Style(const Message&) override {}
+    void onM12(const Message&) override {}
+    void onM10(const Message&) override {}
+    void onM02(const Message&) override {}
+    void onM04(const Message&) override {}
+    void onM400(const Message& m) override;
+    void onM05(const Message&) override {}
+    void onM500(const Message& m) override;
+    void onM03(const Message&) override {}
+    void onM30(const Message& m) override;
+    void onM20(const Message& m) override;
+    void onM06(const Message&) override {}
+    void onM600(const Message&) override {}
+    void onM07(const Message&) override {}
+    void onCheckIgnition(const Message& m) override;
+    void onMotronicRead(const Message&) override {}
+    void onMotronicClear(const Message&) override {}
+    void onAbsClear(const Message&) override {}
+    void onM13(const Message&) override {}
+    void onSetOszi(const Message&) override {}
+    void onStb(const Message&) override {}
+    void onM08(const Message&) override {}
+
+    void translate(int language) override;
+    void setLanguageSelector(int item, bool silently) override;
+    void setSoftwareVersion(const std::string& caption) override;
+    void clearSyncLog() override;
+    void setFixedChannel(int channel) override;
+    void setFixedChannelDisplay(int channel) override;
+    void setChannelActivity(int k, int value, bool on) override;
+    void setChannelMaximum(const std::array<int, 4>& maxima) override;
+    void resetSpeedDisplays() override;
+    void showDifferential() override;
+    void drawGraph() override;
+    void allOff() override;
+
+private:
+    TForm1& window_;
+    IndicatorStrip& strip_;
+    StatusHeader& header_;
+    zk::vacuum::VacuumPipeline& pipeline_;
+    zk::vacuum::ChannelState& channels_;
+    std::function<std::string_view()> receive_text_;
+};
+
+}  // namespace zk::ui
