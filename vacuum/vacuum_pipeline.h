@@ -44,6 +44,11 @@ class VacuumPipeline {
     const ChannelState& state() const;
 
   private:
+    int decodeBlock(std::string_view text);  // the block's channel index, -1 when it ends here
+    void runCommonSteps(int q);
+    void showCurve(int q);
+    void runLogStep(int q, int r);
+
     ChannelState& state_;
     VacuumView& view_;
     zk::AppState& flags_;

@@ -1,0 +1,207 @@
+#include "vacuum/vacuum_pipeline.h"
+
+#include <algorithm>
+
+#include "vacuum/average_curve.h"
+#include "vacuum/block_decoder.h"
+#include "vacuum/differential.h"
+#include "vacuum/engine_speed.h"
+#include "vacuum/gauge_reset.h"
+#include "vacuum/intake_fault.h"
+#include "vacuum/sync_log.h"
+
+namespace zk::vacuum {
+namespace {
+
+// A failing display call ends only the step it is in.
+template <typename Step>
+void guarded(Step&& step) {
+    try {
+        step();
+    } catch (...) {
+    }
+}
+
+std::int32_t rowMinimum(const ChannelRow& row) {
+    return *std::min_element(row.begin(), row.end());
+}
+
+}  // namespace
+
+// The pipeline's own state beyond the shared channel state.
+class PipelineParts {
+  public:
+    DampingHistory damping;
+    SyncLog log;
+    std::function<void(const std::string&)> recordSink;
+    std::string logGaugeText = "0";  // the log page's speed display, kept by RESET_GAUGES
+    std::uint64_t discarded = 0;
+};
+
+VacuumPipeline::VacuumPipeline(ChannelState& state, VacuumView& view, zk::AppState& flags)
+    : state_(state), view_(view), flags_(flags), parts_(std::make_unique<PipelineParts>()) {}
+
+VacuumPipeline::~VacuumPipeline() = default;
+
+void VacuumPipeline::setRecordSink(std::function<void(const std::string& line)> sink) {
+    parts_->recordSink = std::move(sink);
+}
+
+std::uint64_t VacuumPipeline::discardedBlocks() const {
+    return parts_->discarded;
+}
+
+const ChannelState& VacuumPipeline::state() const {
+    return state_;
+}
+
+void VacuumPipeline::drawGraph(std::string_view receiveText) {
+    // Any failure ends this block silently; the state reached so far stays.
+    try {
+        const int q = decodeBlock(receiveText);
+        if (q >= 0) runCommonSteps(q);
+    } catch (...) {
+    }
+}
+
+int VacuumPipeline::decodeBlock(std::string_view text) {
+    if (flags_.playbackActive) {
+        const TextBlock block = decodeTextBlock(text, state_);
+        switch (block.outcome) {
+            case BlockOutcome::Discarded:
+                ++parts_->discarded;
+                return -1;
+            case BlockOutcome::EndedEarly:
+                return -1;
+            case BlockOutcome::NotADigit:
+                return 0;
+            case BlockOutcome::Decoded:
+                for (int k = 0; k < kChannels; ++k) {
+                    setChannelActivity(k, state_.activity[k]);
+                }
+                showDifferential();
+                return block.channel;
+        }
+        return -1;
+    }
+    const bool recording = flags_.recordingActive && parts_->recordSink;
+    const LiveBlock block = decodeLiveBlock(text, state_, recording);
+    if (block.outcome != BlockOutcome::Decoded) {
+        ++parts_->discarded;
+        return -1;
+    }
+    if (recording) parts_->recordSink(block.recordLine);
+    return block.channel;
+}
+
+void VacuumPipeline::runCommonSteps(int q) {
+    const int r = firstChannelSpeed(state_);
+    const SpeedDisplay speed = speedDisplay(r, flags_.syncLogHold);
+    parts_->logGaugeText = speed.logGauge;
+    view_.showSpeed(speed.gauge9, speed.gauge8, speed.logGauge);
+    state_.minimum[q] = rowMinimum(state_.samples[q]);
+    view_.showIntakeFault(intakeFault(state_));
+    const VacuumPage page = view_.shownPage();
+    if (page == VacuumPage::Curves) showCurve(q);
+    if (page == VacuumPage::SyncLog && !flags_.syncLogHold) runLogStep(q, speed.logSpeed);
+}
+
+void VacuumPipeline::showCurve(int q) {
+    view_.setCurve(q, state_.samples[q]);
+    view_.setPeakBar(q, curvePeak(state_.samples[q]));
+    if (view_.averageRequested()) {
+        view_.setAverageCurve(averageCurve(state_));
+    } else {
+        view_.hideAverageCurve();
+    }
+}
+
+void VacuumPipeline::runLogStep(int q, int r) {
+    const SyncLog::Step step = parts_->log.addReading(q, r, state_);
+    if (step == SyncLog::Step::Ready) {
+        flags_.syncLogHold = true;
+        view_.setSyncHold(true);
+        view_.setSyncStatus(true);
+        return;
+    }
+    if (step == SyncLog::Step::Recorded) view_.setSyncStatus(false);
+    view_.drawSyncLog(parts_->log.draw(state_.fixedChannel));
+}
+
+void VacuumPipeline::showDifferential() {
+    const DifferentialDisplay d = computeDifferential(state_, view_.shownPage(), parts_->damping);
+    guarded([&] { view_.setFixedLabel(d.fixedLabel); });
+    // Each channel in its own guard: a failing display skips only that channel.
+    for (int j = 0; j < kChannels; ++j) {
+        guarded([&] {
+            if (d.hasRelativeBars) view_.setRelativeBar(j, d.relativeBars[j]);
+            if (d.hasErrorBars) view_.setErrorBar(j, d.errorBars[j], d.errorValues[j]);
+            if (d.hasNumbers) view_.setChannelNumber(j, d.numbers[j]);
+            if (d.hasRoundGauges) view_.setRoundGauge(j, d.roundGauges[j]);
+        });
+    }
+}
+
+void VacuumPipeline::resetGauges() {
+    guarded([&] { setFixedChannelDisplay(0); });
+    resetSamples(state_);
+    guarded([&] {
+        for (int j = 0; j < kChannels; ++j) {
+            view_.setCurve(j, state_.samples[j]);
+            view_.setPeakBar(j, 0);
+            view_.setChannelNumber(j, "0");
+            view_.setRelativeBar(j, 0);
+            view_.setErrorBar(j, 0, 0);
+            view_.setRoundGauge(j, 0);
+        }
+        view_.showIntakeFault(0);
+        view_.showSpeed("0", "0", parts_->logGaugeText);
+    });
+}
+
+void VacuumPipeline::setFixedChannelDisplay(int n) {
+    if (flags_.playbackActive) state_.fixedChannel = n;
+    view_.setFixedLabel(std::to_string(n));
+    if (n >= 0 && n <= kChannels) view_.showFixedRing(n);
+}
+
+void VacuumPipeline::setChannelMaximum(const std::array<std::int32_t, 4>& values) {
+    state_.maximum = values;
+}
+
+void VacuumPipeline::resetSpeedDisplays() {
+    parts_->logGaugeText = "0";
+    view_.showSpeed("0", "0", "0");
+    view_.showIntakeFault(0);
+}
+
+void VacuumPipeline::showAllOff() {
+    parts_->logGaugeText = "0";
+    view_.showSpeed("0", "0", "0");
+}
+
+void VacuumPipeline::setChannelActivity(int channel, std::int32_t value) {
+    if (channel < 0 || channel >= kChannels) return;
+    const bool on = value > 0;
+    state_.activity[channel] = on ? value : 0;
+    view_.setChannelActive(channel, on);
+}
+
+void VacuumPipeline::clearSyncLog() {
+    parts_->log.clear();
+    view_.drawSyncLog(parts_->log.clearedDrawing());
+}
+
+void VacuumPipeline::startSyncLog() {
+    clearSyncLog();
+    flags_.syncLogHold = false;
+    view_.setSyncHold(false);
+}
+
+void VacuumPipeline::toggleSyncLogHold() {
+    flags_.syncLogHold = !flags_.syncLogHold;
+    if (!flags_.syncLogHold) parts_->log.clearSpeedHistory();
+    view_.setSyncHold(flags_.syncLogHold);
+}
+
+}  // namespace zk::vacuum
