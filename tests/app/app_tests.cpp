@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "app/command_line.h"
+#include "app/data_folders.h"
+#include "app/settings_store.h"
+
+using zk::app::CommandLine;
+
+namespace {
+
+struct CommandLineCase {
+    QStringList args;
+    CommandLine::Link link;
+    QString port;
+    bool error;
+};
+
+TEST(CommandLine, optionsAreReadAndUnknownOnesRefused) {
+    const CommandLineCase cases[] = {
+        {{"zelkor2"}, CommandLine::Link::Auto, "", false},
+        {{"zelkor2", "--simulate"}, CommandLine::Link::Simulate, "", false},
+        {{"zelkor2", "--port", "/dev/pts/3"}, CommandLine::Link::Port, "/dev/pts/3", false},
+        {{"zelkor2", "--port=/dev/ttyUSB0"}, CommandLine::Link::Port, "/dev/ttyUSB0", false},
+        {{"zelkor2", "--port"}, CommandLine::Link::Auto, "", true},
+        {{"zelkor2", "--simulate", "--port", "/x"}, CommandLine::Link::Port, "/x", true},
+        {{"zelkor2", "--frobnicate"}, CommandLine::Link::Auto, "", true},
+        {{"zelkor2", "extra"}, CommandLine::Link::Auto, "", true},
+    };
+    for (const auto& c : cases) {
+        const CommandLine cl = zk::app::parseCommandLine(c.args);
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        EXPECT_EQ(cl.error.isEmpty(), !c.error);
+        if (!c.error) {
+            EXPECT_EQ(cl.link, c.link);
+            EXPECT_EQ(cl.port, c.port);
+        }
+    }
+    EXPECT_TRUE(zk::app::parseCommandLine({"zelkor2", "--help"}).help);
+    EXPECT_TRUE(zk::app::parseCommandLine({"zelkor2", "--version"}).version);
+}
+
+TEST(SettingsStore, firstStartGivesGermanAndLineWidthOne) {
+    QTemporaryDir dir;
+    zk::app::SettingsStore store(dir.filePath("Voltiga2.ini"));
+    const auto v = store.form1Values();
+    EXPECT_EQ(v.language, 0);
+    EXPECT_EQ(v.lineWidth, 1);
+    EXPECT_EQ(v.logWidth, 1);
+    EXPECT_FALSE(store.placement("Form1").has_value());
+}
+
+TEST(SettingsStore, storedValuesComeBackAndOutOfRangeValuesAreClamped) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("Voltiga2.ini");
+    {
+        zk::app::SettingsStore store(file);
+        store.setForm1Values({1, 3, 2});
+        store.setPlacement("Form1", {2, QRect(10, 20, 900, 600)});
+        store.sync();
+    }
+    {
+        zk::app::SettingsStore store(file);
+        const auto v = store.form1Values();
+        EXPECT_EQ(v.language, 1);
+        EXPECT_EQ(v.lineWidth, 3);
+        EXPECT_EQ(v.logWidth, 2);
+        ASSERT_TRUE(store.placement("Form1").has_value());
+        EXPECT_EQ(store.placement("Form1")->geometry, QRect(10, 20, 900, 600));
+        EXPECT_EQ(store.placement("Form1")->state, 2);
+    }
+    {
+        QSettings raw(file, QSettings::IniFormat);
+        raw.setValue("Form1/SpinEdit1.Value", 17);
+        raw.setValue("Form1/JvImageComboBox1.ItemIndex", "garbage");
+    }
+    zk::app::SettingsStore store(file);
+    EXPECT_EQ(store.form1Values().lineWidth, 3);
+    EXPECT_EQ(store.form1Values().language, 0);
+}
+
+TEST(DataFolders, missingFoldersAreMadeAndExistingContentsStay) {
+    QTemporaryDir docs;
+    QDir(docs.path()).mkpath("ZELKOR-II/Vehicles");
+    QFile keep(docs.filePath("ZELKOR-II/Vehicles/keep.txt"));
+    ASSERT_TRUE(keep.open(QIODevice::WriteOnly));
+    keep.write("x");
+    keep.close();
+
+    const auto f = zk::app::makeDataFolders(docs.path());
+    EXPECT_TRUE(f.failed.isEmpty());
+    EXPECT_EQ(f.data, docs.filePath("ZELKOR-II"));
+    EXPECT_EQ(f.vehicles, docs.filePath("ZELKOR-II/Vehicles"));
+    EXPECT_EQ(f.currentVehicle, docs.filePath("ZELKOR-II/Vehicles/other"));
+    EXPECT_TRUE(QDir(f.currentVehicle).exists());
+    EXPECT_TRUE(QFile::exists(docs.filePath("ZELKOR-II/Vehicles/keep.txt")));
+}
+
+TEST(DataFolders, aFolderThatCannotBeMadeIsReported) {
+    QTemporaryDir docs;
+    QFile blocker(docs.filePath("ZELKOR-II"));  // a file where the folder should be
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const auto f = zk::app::makeDataFolders(docs.path());
+    EXPECT_FALSE(f.failed.isEmpty());
+}
+
+}  // namespace
