@@ -43,8 +43,8 @@ constexpr std::array kTable{
     Row{"*M05", G, before(P::absclear, S::TabSheet6), handler<&T::onM05>, kOpen},
     Row{"*M500", G, byHandler(P::absclear1), handler<&T::onM500>, kOpen},  // page by f1
     Row{"*M03", G, before(P::Motronic_reset_1, S::TabSheet6), handler<&T::onM03>, kOpen},
-    Row{"*M30", G, byHandler(P::Motronic_reset_2, S::TabSheet6), handler<&T::onM30>,
-        kOpen},  // page by f1
+    // page by f1
+    Row{"*M30", G, byHandler(P::Motronic_reset_2, S::TabSheet6), handler<&T::onM30>, kOpen},
     Row{"*M20", G, byHandler(P::motroniclesen2), handler<&T::onM20>, kOpen},
     Row{"*M06", G, before(P::drosselklappenpoti1, S::TabSheet6), handler<&T::onM06>, kOpen},
     Row{"*M600", G, before(P::drosselklappenpoti2), handler<&T::onM600>, kOpen},
@@ -52,8 +52,8 @@ constexpr std::array kTable{
     Row{"*ENG", G, none, english, kOpen},
     Row{"*JAP", G, none, english, kOpen},
     Row{"*M07", G, before(P::Voltage, S::TabSheet6), handler<&T::onM07>, kOpen},
-    Row{"*CHECKIGNITION", G, byHandler(P::motroniclesen), handler<&T::onCheckIgnition>,
-        kOpen},  // page by f1
+    // page by f1
+    Row{"*CHECKIGNITION", G, byHandler(P::motroniclesen), handler<&T::onCheckIgnition>, kOpen},
     Row{"*MOTRONICREAD", G, none, handler<&T::onMotronicRead>, kOpen},
     Row{"*MOTRONICCLEAR", G, none, handler<&T::onMotronicClear>, kOpen},
     Row{"*ABSCLEAR", G, none, handler<&T::onAbsClear>, kOpen},
