@@ -1,0 +1,118 @@
+#include "sim/command_line.h"
+
+#include <charconv>
+#include <cstdint>
+
+namespace zk::sim {
+namespace {
+
+template <typename T>
+std::optional<T> parseNumber(std::string_view text) {
+    T value{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<int> parseInRange(std::string_view text, int low, int high) {
+    const auto value = parseNumber<int>(text);
+    if (!value || *value < low || *value > high) return std::nullopt;
+    return value;
+}
+
+bool parseImbalance(std::string_view text, std::array<int, 4>& out) {
+    for (int k = 0; k < 4; ++k) {
+        const auto comma = text.find(',');
+        const auto value = parseInRange(text.substr(0, comma), -60, 60);
+        if (!value) return false;
+        out[k] = *value;
+        if (comma == std::string_view::npos) return k == 3;
+        text.remove_prefix(comma + 1);
+    }
+    return false;  // more than four values
+}
+
+// Applies one option that takes a value; false when the value is unusable.
+bool applyValue(std::string_view name, std::string_view value, CommandLine& line) {
+    Options& o = line.options;
+    if (name == "--rpm") {
+        const auto rpm = parseInRange(value, 480, 4980);
+        if (rpm) o.rpm = *rpm;
+        return rpm.has_value();
+    }
+    if (name == "--channels") {
+        const auto channels = parseInRange(value, 1, 4);
+        if (channels) o.channels = *channels;
+        return channels.has_value();
+    }
+    if (name == "--junk") {
+        const auto junk = parseNumber<double>(value);
+        if (!junk || !(*junk >= 0.0 && *junk <= 1.0)) return false;
+        o.junk = *junk;
+        return true;
+    }
+    if (name == "--seed") {
+        const auto seed = parseNumber<std::uint32_t>(value);
+        if (seed) o.seed = *seed;
+        return seed.has_value();
+    }
+    if (name == "--imbalance") return parseImbalance(value, o.imbalance);
+    if (name == "--link") {
+        line.linkPath = std::string(value);
+        return !value.empty();
+    }
+    return false;
+}
+
+bool takesValue(std::string_view name) {
+    return name == "--rpm" || name == "--channels" || name == "--junk" || name == "--seed" ||
+           name == "--imbalance" || name == "--link";
+}
+
+}  // namespace
+
+CommandLineResult parseCommandLine(const std::vector<std::string_view>& arguments) {
+    CommandLine line;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string_view name = arguments[i];
+        if (name == "--help" || name == "-h") {
+            line.help = true;
+        } else if (name == "--split") {
+            line.options.split = true;
+        } else if (name == "--sync-run") {
+            line.options.syncRun = true;
+        } else if (name == "--stop-engine") {
+            line.options.stopEngineAfterRun = true;
+        } else if (takesValue(name)) {
+            if (i + 1 >= arguments.size())
+                return {std::nullopt, std::string(name) + " needs a value"};
+            if (!applyValue(name, arguments[++i], line)) {
+                return {std::nullopt,
+                        "bad value for " + std::string(name) + ": " + std::string(arguments[i])};
+            }
+        } else {
+            return {std::nullopt, "unknown option: " + std::string(name)};
+        }
+    }
+    return {line, {}};
+}
+
+std::string usageText() {
+    return "usage: zelkor2-sim [options]\n"
+           "Serves a simulated ZELKOR-II tester on a pseudo-terminal and prints its path.\n"
+           "  --rpm N            idle engine speed, 480..4980 (default 1200)\n"
+           "  --imbalance a,b,c,d  peak vacuum offset per channel in mbar, -60..60 each\n"
+           "  --channels N       active intake channels, 1..4 (default 2)\n"
+           "  --junk P           probability of junk bytes before a message, 0..1\n"
+           "  --split            deliver messages in randomly delayed pieces\n"
+           "  --seed N           seed of all random choices (default 1)\n"
+           "  --link PATH        also make PATH a symlink to the terminal (for zelkor2 --port)\n"
+           "  --sync-run         the engine runs the sync-log profile from \"M11\" on\n"
+           "  --stop-engine      the engine stops after the sync-log run (\"*ALLOFF\")\n"
+           "  --help             this text\n"
+           "SIGUSR1 pulls / replugs the cable; SIGTERM and SIGINT end the program.\n";
+}
+
+}  // namespace zk::sim

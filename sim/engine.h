@@ -1,0 +1,60 @@
+#pragma once
+// The simulated engine seen through the tester's vacuum sensors: one suction pulse per
+// channel per period of 60 / rpm seconds, so the program's engine-speed reading (spacing of
+// the pulses within a block) gives back the set speed.
+#include <array>
+
+#include "sim/messages.h"
+#include "sim/options.h"
+#include "sim/random.h"
+
+namespace zk::sim {
+
+inline constexpr double kSampleSeconds = 0.0005;
+inline constexpr int kBaseVacuum = 25;  // mbar between the pulses
+
+using Block = std::array<int, kBlockSamples>;
+
+class Engine {
+  public:
+    Engine(const Options& options, Random& random);
+
+    // Turns the crankshaft on to `now` at the current speed.
+    void advanceTo(TimePoint now);
+    void setRpm(double rpm);
+    // A fresh start at the idle speed of the options.
+    void restart();
+    double rpm() const { return rpm_; }
+    void stop() { running_ = false; }
+    bool running() const { return running_; }
+
+    // The channel's latest 240 samples (0.5 ms apart, the last one at the current moment).
+    Block block(int channel);
+    // Peak vacuum of the channel at the current speed, imbalance included (at most 200).
+    int peak(int channel) const;
+
+  private:
+    const Options& options_;
+    Random& random_;
+    double rpm_;
+    double revolutions_ = 0.0;
+    bool running_ = true;
+    bool started_ = false;
+    TimePoint last_{};
+};
+
+// The sync-log run: idle, a slow rise to about 4000 rpm, then a sudden drop back to idle.
+struct SyncRunProfile {
+    static constexpr double kIdleSeconds = 4.0;
+    static constexpr double kRiseSeconds = 20.0;
+    static constexpr double kIdleRpm = 1100.0;
+    static constexpr double kTopRpm = 4000.0;
+    static constexpr double kStopAfterSeconds = 3.0;  // after the drop, when the engine stops
+
+    static double rpmAt(double secondsSinceStart);
+    static bool dropped(double secondsSinceStart) {
+        return secondsSinceStart >= kIdleSeconds + kRiseSeconds;
+    }
+};
+
+}  // namespace zk::sim

@@ -1,0 +1,28 @@
+#pragma once
+// Settings of the simulated tester: how the engine runs and how the link misbehaves.
+#include <array>
+#include <chrono>
+#include <cstdint>
+
+namespace zk::sim {
+
+using Clock = std::chrono::steady_clock;
+using TimePoint = Clock::time_point;
+
+enum class Language { German, English };
+
+struct Options {
+    int rpm = 1200;                   // engine speed while idling, 480 .. 4980
+    std::array<int, 4> imbalance{};   // added to each channel's peak vacuum, mbar
+    int channels = 2;                 // active intake channels, 1 .. 4
+    double junk = 0.0;                // probability of junk bytes before a message, 0 .. 1
+    bool split = false;               // deliver messages in delayed pieces
+    std::uint32_t seed = 1;           // seed of every random choice
+    bool syncRun = false;             // the engine follows the sync-log run from "M11" on
+    bool stopEngineAfterRun = false;  // after the sync-log run the engine stops ("*ALLOFF")
+};
+
+// Clamps every option into its sound range (an out-of-range value never reaches the model).
+Options sanitized(Options options);
+
+}  // namespace zk::sim

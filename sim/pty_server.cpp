@@ -1,0 +1,84 @@
+#include "sim/pty_server.h"
+
+#include <poll.h>
+
+namespace zk::sim {
+namespace {
+constexpr int kPollMs = 5;                      // bounded wait: split pieces go out on time
+constexpr int kIdleMs = 100;                    // unplugged, or the master is in trouble
+constexpr std::size_t kMaxPending = 64 * 1024;  // nobody reading: older output is dropped
+}  // namespace
+
+PtyServer::PtyServer(CommandLine commandLine, ServerSignals& signals, std::ostream& announce,
+                     std::ostream& errors)
+    : commandLine_(std::move(commandLine)),
+      signals_(signals),
+      announce_(announce),
+      errors_(errors) {
+    if (!commandLine_.linkPath.empty()) link_ = std::make_unique<SlaveLink>(commandLine_.linkPath);
+}
+
+int PtyServer::run() {
+    if (!plugIn()) return 1;
+    while (!signals_.stop) {
+        if (signals_.togglePlug) {
+            signals_.togglePlug = 0;
+            if (terminal_) {
+                pullOut();
+            } else if (!plugIn()) {
+                return 1;
+            }
+        }
+        if (terminal_) {
+            serveOnce();
+        } else {
+            ::poll(nullptr, 0, kIdleMs);
+        }
+    }
+    pullOut();
+    return 0;
+}
+
+bool PtyServer::plugIn() {
+    std::string error;
+    terminal_ = PseudoTerminal::open(error);
+    if (!terminal_) {
+        errors_ << "zelkor2-sim: " << error << std::endl;
+        return false;
+    }
+    if (link_ && !link_->create(terminal_->slavePath(), error)) {
+        errors_ << "zelkor2-sim: " << error << std::endl;
+        terminal_.reset();
+        return false;
+    }
+    tester_ = std::make_unique<Tester>(commandLine_.options);  // power-on: main menu
+    pending_.clear();
+    announce_ << terminal_->slavePath() << std::endl;
+    return true;
+}
+
+void PtyServer::pullOut() {
+    if (link_) link_->remove();
+    terminal_.reset();
+    pending_.clear();
+}
+
+void PtyServer::serveOnce() {
+    pollfd fd{terminal_->masterFd(), POLLIN, 0};
+    if (!pending_.empty()) fd.events |= POLLOUT;
+    const int ready = ::poll(&fd, 1, kPollMs);
+    const TimePoint now = Clock::now();
+    if (ready > 0 && (fd.revents & POLLIN)) {
+        std::string bytes;
+        const bool healthy = terminal_->readAvailable(bytes);
+        if (!bytes.empty()) tester_->receive(bytes, now);
+        if (!healthy) ::poll(nullptr, 0, kIdleMs);
+    } else if (ready > 0 && (fd.revents & (POLLHUP | POLLERR))) {
+        ::poll(nullptr, 0, kIdleMs);  // no one on the other side: wait, do not spin
+    }
+    pending_ += tester_->takeOutput(now);
+    if (pending_.size() > kMaxPending) pending_.clear();
+    pending_.erase(0, terminal_->writeSome(pending_));
+}
+
+}  // namespace zk::sim

@@ -1,0 +1,62 @@
+#include "sim/command_line.h"
+
+#include <gtest/gtest.h>
+
+namespace zk::sim {
+namespace {
+
+CommandLineResult parse(std::initializer_list<std::string_view> arguments) {
+    return parseCommandLine(std::vector<std::string_view>(arguments));
+}
+
+TEST(SimCommandLine, takesEveryOption) {
+    const auto result =
+        parse({"--rpm", "3000", "--imbalance", "1,-2,3,60", "--channels", "4", "--junk", "0.25",
+               "--split", "--seed", "42", "--link", "/tmp/zk", "--sync-run", "--stop-engine"});
+    ASSERT_TRUE(result.commandLine) << result.error;
+    const auto& o = result.commandLine->options;
+    EXPECT_EQ(o.rpm, 3000);
+    EXPECT_EQ(o.imbalance, (std::array<int, 4>{1, -2, 3, 60}));
+    EXPECT_EQ(o.channels, 4);
+    EXPECT_DOUBLE_EQ(o.junk, 0.25);
+    EXPECT_TRUE(o.split);
+    EXPECT_EQ(o.seed, 42u);
+    EXPECT_TRUE(o.syncRun);
+    EXPECT_TRUE(o.stopEngineAfterRun);
+    EXPECT_EQ(result.commandLine->linkPath, "/tmp/zk");
+    EXPECT_FALSE(result.commandLine->help);
+}
+
+TEST(SimCommandLine, refusesBadValuesInsteadOfGuessing) {
+    const std::vector<std::vector<std::string_view>> table = {
+        {"--rpm"},
+        {"--rpm", "479"},
+        {"--rpm", "5000"},
+        {"--rpm", "12x"},
+        {"--channels", "0"},
+        {"--channels", "5"},
+        {"--junk", "1.5"},
+        {"--junk", "nan"},
+        {"--imbalance", "1,2,3"},
+        {"--imbalance", "1,2,3,4,5"},
+        {"--imbalance", "1,2,,4"},
+        {"--imbalance", "0,0,0,61"},
+        {"--seed", "-1"},
+        {"--link", ""},
+        {"--bogus"},
+    };
+    for (const auto& arguments : table) {
+        const auto result = parseCommandLine(arguments);
+        EXPECT_FALSE(result.commandLine) << arguments.front() << " " << arguments.back();
+        EXPECT_FALSE(result.error.empty());
+    }
+}
+
+TEST(SimCommandLine, helpIsRecognised) {
+    const auto result = parse({"--help"});
+    ASSERT_TRUE(result.commandLine);
+    EXPECT_TRUE(result.commandLine->help);
+}
+
+}  // namespace
+}  // namespace zk::sim
