@@ -1,0 +1,53 @@
+#pragma once
+// The default link: FTDI devices reached through libftdi1 first, then serial ports whose USB
+// description is one the tester reports (a chip owned by the kernel's ftdi_sio driver). Both
+// appear as one device list; opening goes through whichever backend owns the device.
+#include <QString>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "link/driver.h"
+
+namespace zk {
+
+class AutoDriver : public Driver {
+  public:
+    // The USB backend is handed in so tests can script it; the default is FtdiDriver.
+    explicit AutoDriver(std::unique_ptr<Driver> usb = nullptr);
+    ~AutoDriver() override;
+
+    int deviceCount(std::uint32_t& count) override;
+    int description(std::uint32_t index, std::string& text) override;
+    int serialNumber(std::uint32_t index, std::string& text) override;
+    int openByDescription(const std::string& description) override;
+    int reset() override;
+    int setTimeouts(std::uint32_t readMs, std::uint32_t writeMs) override;
+    int setBaudRate(std::uint32_t baud) override;
+    int setDataCharacteristics(std::uint8_t wordLength, std::uint8_t stopBits,
+                               std::uint8_t parity) override;
+    int setFlowControl(std::uint16_t flow, std::uint8_t xon, std::uint8_t xoff) override;
+    int queueStatus(std::uint32_t& waiting) override;
+    int read(std::uint8_t* buffer, std::uint32_t count, std::uint32_t& got) override;
+    int write(const std::uint8_t* buffer, std::uint32_t count, std::uint32_t& written) override;
+    int setLatencyTimer(std::uint8_t ms) override;
+    int setBitMode(std::uint8_t mask, std::uint8_t mode) override;
+    int close() override;
+
+  private:
+    struct Entry {
+        std::string description;
+        std::string serial;
+        QString portPath;  // empty for a device of the USB backend
+    };
+
+    void listSerialPorts();
+    int openSerialPort(const std::string& description);
+
+    std::unique_ptr<Driver> usb_;
+    std::unique_ptr<Driver> serial_;
+    Driver* active_ = nullptr;
+    std::vector<Entry> entries_;
+};
+
+}  // namespace zk
