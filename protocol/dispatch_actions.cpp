@@ -24,10 +24,11 @@ void mainMenuReached(DispatchTarget& t, const Message&) {
 
 void fixedChannel(DispatchTarget& t, const Message& m) {
     const Number n = toNumber(m.field(1));
-    // The tester knows channels 0 to 4 only; anything else would index past the channel state.
-    if (n.value < 0 || n.value > 4) return;
-    t.setFixedChannel(n.value);
-    if (n.valid) t.setFixedChannelDisplay(n.value);
+    // The tester knows channels 0 to 4 only; any other number counts as no fixed channel, so
+    // nothing later indexes past the four channels.
+    const int channel = (n.value < 0 || n.value > 4) ? 0 : n.value;
+    t.setFixedChannel(channel);
+    if (n.valid) t.setFixedChannelDisplay(channel);
 }
 
 void softwareVersion(DispatchTarget& t, const Message& m) {
