@@ -23,7 +23,9 @@ std::uint32_t wordAt(std::string_view payload, std::size_t index) {
 }
 
 void appendField(std::string& line, std::int64_t value) {
-    line += std::to_string(value);
+    char digits[24];
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
+    line.append(digits, end);
     line += ';';
 }
 

@@ -5,6 +5,10 @@
 namespace zk::vacuum {
 namespace {
 
+// Texts kept as strings: assigning them is plain copying.
+const std::string kZeroText = "0";
+const std::string kNoValueText = "---";
+
 bool isActive(const ChannelState& s, int j) {
     return s.activity[j] > 0;
 }
@@ -26,7 +30,7 @@ void fixedBranch(const ChannelState& s, int f, VacuumPage page, DampingHistory& 
         if (!dampedPage(page)) continue;
         if (!isActive(s, j)) {
             out.errorBars[j] = out.errorValues[j] = out.roundGauges[j] = 0;
-            out.numbers[j] = "0";
+            out.numbers[j] = kZeroText;
             continue;
         }
         damping.push(j, s.maximum[j]);
@@ -41,7 +45,7 @@ void fixedBranch(const ChannelState& s, int f, VacuumPage page, DampingHistory& 
 // No reference: each active channel against the middle of the active peaks.
 void middleBranch(const ChannelState& s, VacuumPage page, DampingHistory& damping,
                   DifferentialDisplay& out) {
-    out.fixedLabel = "0";
+    out.fixedLabel = kZeroText;
     std::int32_t hi = -1500, lo = 1500;
     int n = 0;
     for (int j = 0; j < kChannels; ++j) {
@@ -60,7 +64,7 @@ void middleBranch(const ChannelState& s, VacuumPage page, DampingHistory& dampin
         if (!dampedPage(page)) continue;
         if (!isActive(s, j)) {
             out.errorBars[j] = out.errorValues[j] = out.roundGauges[j] = 0;
-            out.numbers[j] = "---";
+            out.numbers[j] = kNoValueText;
             continue;
         }
         const auto pushed =

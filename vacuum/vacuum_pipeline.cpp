@@ -22,6 +22,8 @@ void guarded(Step&& step) {
     }
 }
 
+const std::string kZeroText = "0";
+
 std::int32_t rowMinimum(const ChannelRow& row) {
     return *std::min_element(row.begin(), row.end());
 }
@@ -34,7 +36,7 @@ class PipelineParts {
     DampingHistory damping;
     SyncLog log;
     std::function<void(const std::string&)> recordSink;
-    std::string logGaugeText = "0";  // the log page's speed display, kept by RESET_GAUGES
+    std::string logGaugeText{kZeroText};  // the log page's speed display, kept by RESET_GAUGES
     std::uint64_t discarded = 0;
 };
 
@@ -149,13 +151,13 @@ void VacuumPipeline::resetGauges() {
         for (int j = 0; j < kChannels; ++j) {
             view_.setCurve(j, state_.samples[j]);
             view_.setPeakBar(j, 0);
-            view_.setChannelNumber(j, "0");
+            view_.setChannelNumber(j, kZeroText);
             view_.setRelativeBar(j, 0);
             view_.setErrorBar(j, 0, 0);
             view_.setRoundGauge(j, 0);
         }
         view_.showIntakeFault(0);
-        view_.showSpeed("0", "0", parts_->logGaugeText);
+        view_.showSpeed(kZeroText, kZeroText, parts_->logGaugeText);
     });
 }
 
@@ -170,14 +172,14 @@ void VacuumPipeline::setChannelMaximum(const std::array<std::int32_t, 4>& values
 }
 
 void VacuumPipeline::resetSpeedDisplays() {
-    parts_->logGaugeText = "0";
-    view_.showSpeed("0", "0", "0");
+    parts_->logGaugeText = kZeroText;
+    view_.showSpeed(kZeroText, kZeroText, kZeroText);
     view_.showIntakeFault(0);
 }
 
 void VacuumPipeline::showAllOff() {
-    parts_->logGaugeText = "0";
-    view_.showSpeed("0", "0", "0");
+    parts_->logGaugeText = kZeroText;
+    view_.showSpeed(kZeroText, kZeroText, kZeroText);
 }
 
 void VacuumPipeline::setChannelActivity(int channel, std::int32_t value) {
