@@ -1,0 +1,22 @@
+#pragma once
+// TabSheet4, shown with both differential pages: navigation, the view choice "Ansicht"
+// (Image11/RadioButton7: bars, Image10/RadioButton8: round gauges) and media buttons.
+#include <QRadioButton>
+
+#include "ui/page_frame.h"
+#include "ui/vacuum/sheet_parts.h"
+
+namespace zk::ui::vacuum {
+
+class DifferentialSheet : public SideSheet {
+    Q_OBJECT
+  public:
+    explicit DifferentialSheet(QWidget* parent = nullptr);
+    QRadioButton* barsChoice() const { return radio7_; }    // RadioButton7
+    QRadioButton* gaugesChoice() const { return radio8_; }  // RadioButton8
+
+  private:
+    QRadioButton *radio7_ = nullptr, *radio8_ = nullptr;
+};
+
+}  // namespace zk::ui::vacuum
