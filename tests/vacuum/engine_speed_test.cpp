@@ -44,6 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
         SpeedCase{"sampleZeroAloneAddsNoEnd", sampleZeroAloneThenOneRun(), -1},
         SpeedCase{"onlyFirstElevenEndsCount",
                   rowWithRunEnds({10, 30, 50, 70, 90, 110, 130, 150, 170, 190, 210, 235}), 6000},
+        SpeedCase{"exactQuotientIsNotRoundedDown", rowWithRunEnds({20, 53, 86, 120}), 3600},
         SpeedCase{"longestIntervalGives480", rowWithRunEnds({6, 238}), 480},
         SpeedCase{"smallPeaksAboveFive", lowPeaks(), 3000}),
     [](const auto& info) { return info.param.name; });
