@@ -1,0 +1,65 @@
+#include "ui/pages/prompt_page.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+#include <array>
+
+#include "ui/pages/illustration.h"
+#include "ui/pages/page_kit.h"
+
+namespace zk::ui {
+
+namespace {
+constexpr const char* kIgnition = "Zündung jetzt einschalten...";
+constexpr std::array<PromptPageSpec, 5> kSpecs{{
+    {zk::Page::motroniclesen, "Memo1", "Motor jetzt starten...", "JvXPButton2",
+     "weiter zum Fehlercode auslesen", "M20", true},
+    {zk::Page::Motronic_reset_1, "Memo2", kIgnition, "JvXPButton11",
+     "weiter zum Motronic Fehlercode löschen", "M30", false},
+    {zk::Page::abslesen, "Memo8", kIgnition, "JvXPButton15", "weiter zum Fehlercode auslesen",
+     "M400", false},
+    {zk::Page::absclear, "Memo11", kIgnition, "JvXPButton18",
+     "weiter zum ABS Fehlercode zurücksetzen", "M500", false},
+    {zk::Page::drosselklappenpoti1, "Memo10", kIgnition, "JvXPButton17",
+     "weiter zum Einstellvorgang", "M600", false},
+}};
+}  // namespace
+
+const PromptPageSpec* promptPageSpec(zk::Page page) {
+    for (const auto& spec : kSpecs)
+        if (spec.page == page) return &spec;
+    return nullptr;
+}
+
+PromptPage::PromptPage(const PromptPageSpec& spec, WindowServices& services, QWidget* parent)
+    : PageFrame(spec.page, parent) {
+    auto* v = new QVBoxLayout(body());
+    v->setContentsMargins(16, 12, 16, 16);
+    v->setSpacing(12);
+    auto* pictures = new QHBoxLayout;
+    pictures->setSpacing(24);
+    const QString base = objectName();
+    if (spec.withEngine)
+        pictures->addWidget(new Illustration(Illustration::Kind::Engine, base + "_engine", body()));
+    pictures->addWidget(
+        new Illustration(Illustration::Kind::IgnitionKey, base + "_ignition", body()));
+    v->addLayout(pictures, 1);
+
+    prompt_ = makeMemo(spec.memoName, QString::fromUtf8(spec.memoText), true, body());
+    QFont f = prompt_->font();
+    f.setPixelSize(18);
+    f.setBold(true);
+    prompt_->setFont(f);
+    prompt_->setFixedHeight(90);
+    prompt_->setMaximumWidth(480);
+    v->addWidget(prompt_, 0, Qt::AlignHCenter);
+
+    button_ = makeButton(spec.buttonName, QString::fromUtf8(spec.buttonText), body());
+    button_->setMinimumSize(300, 36);
+    v->addWidget(button_, 0, Qt::AlignHCenter);
+    const std::string command = spec.command;
+    connect(button_, &QPushButton::clicked, this,
+            [&services, command] { services.sendCommand(command); });
+}
+
+}  // namespace zk::ui

@@ -1,0 +1,68 @@
+#include "ui/sheets/diagnosis_sheet.h"
+
+#include <QFormLayout>
+
+#include "ui/pages/page_kit.h"
+#include "ui/sheets/colour_box.h"
+#include "ui/sheets/sheet_kit.h"
+
+namespace zk::ui {
+
+std::optional<QString> diagnosisHelpDocument(zk::Page page) {
+    switch (page) {
+        case zk::Page::motroniclesen:
+        case zk::Page::motroniclesen2:
+            return QString("M02");
+        case zk::Page::Motronic_reset_1:
+        case zk::Page::Motronic_reset_2:
+            return QString("M03-1");
+        case zk::Page::abslesen:
+        case zk::Page::abslesen2:
+            return QString("M04");
+        case zk::Page::absclear:
+        case zk::Page::absclear1:
+            return QString("M05");
+        case zk::Page::drosselklappenpoti1:
+        case zk::Page::drosselklappenpoti2:
+            return QString("M06-1");
+        default:
+            return std::nullopt;
+    }
+}
+
+DiagnosisSheet::DiagnosisSheet(WindowServices& services, QWidget* parent)
+    : SideSheet(zk::Sheet::TabSheet6, parent) {
+    auto* column = sheetColumn(this);
+    mainMenu_ = mainMenuButton("JvXPButton29", services, this);
+    help_ = makeButton("JvXPButton30", "Hilfe", this);
+    print_ = makeButton("JvXPButton24", "Ausdruck", this);
+    abs_ = makeButton("JvXPButton3", "ABS Technik", this);
+    for (QPushButton* b : {mainMenu_, help_, print_, abs_}) column->addWidget(b);
+    column->addSpacing(8);
+    column->addWidget(buildCurvePanel());
+    column->addStretch(1);
+
+    connect(help_, &QPushButton::clicked, this, [&services] {
+        if (const auto document = diagnosisHelpDocument(services.currentPage()))
+            services.openHelp(*document);
+    });
+    connect(abs_, &QPushButton::clicked, this, [&services] { services.openHelp("ABS", false); });
+    connect(print_, &QPushButton::clicked, this, &DiagnosisSheet::printRequested);
+}
+
+QWidget* DiagnosisSheet::buildCurvePanel() {
+    panel9_ = new QWidget(this);
+    panel9_->setObjectName("Panel9");
+    auto* form = new QFormLayout(panel9_);
+    form->setContentsMargins(0, 0, 0, 0);
+    colour_ = new ColourBox("ColSel1", QColor(0, 255, 0), panel9_);
+    width_ = new QSpinBox(panel9_);
+    width_->setObjectName("SpinEdit6");
+    width_->setRange(1, 3);
+    width_->setValue(1);
+    form->addRow(makeLabel("Panel9_colour", "Farbe", panel9_), colour_);
+    form->addRow(makeLabel("Panel9_width", "Breite", panel9_), width_);
+    return panel9_;
+}
+
+}  // namespace zk::ui

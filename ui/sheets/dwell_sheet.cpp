@@ -1,0 +1,34 @@
+#include "ui/sheets/dwell_sheet.h"
+
+#include <QGridLayout>
+
+#include "ui/pages/page_kit.h"
+#include "ui/sheets/sheet_kit.h"
+
+namespace zk::ui {
+
+DwellSheet::DwellSheet(WindowServices& services, QWidget* parent)
+    : SideSheet(zk::Sheet::TabSheet8, parent) {
+    auto* column = sheetColumn(this);
+    column->addWidget(mainMenuButton("DwellMainMenu", services, this));
+    column->addSpacing(8);
+    column->addWidget(makeHeading("cylinderCaption", "Anzahl Zylinder", this));
+    label62_ = makeHiddenLabel("Label62", "Zylinder", this);
+    label61_ = makeLabel("Label61", "4 Zylinder", this);
+    column->addWidget(label61_);
+    auto* grid = new QGridLayout;
+    grid->setSpacing(4);
+    for (int n = 1; n <= 6; ++n) {
+        auto* b = makeButton(QString("Cylinder%1").arg(n), QString::number(n), this);
+        b->setMinimumSize(30, 32);
+        grid->addWidget(b, (n - 1) / 3, (n - 1) % 3);
+        connect(b, &QPushButton::clicked, this, [this, n] {
+            label61_->setText(QString::number(n) + " Zylinder");
+            emit cylinderCountChosen(n);
+        });
+    }
+    column->addLayout(grid);
+    column->addStretch(1);
+}
+
+}  // namespace zk::ui
