@@ -82,6 +82,7 @@ QCustomPlot* makeSignalTraceChart(const QString& name, const QString& seriesName
     auto ticker = QSharedPointer<QCPAxisTickerFixed>::create();
     ticker->setTickStep(24);
     ticker->setScaleStrategy(QCPAxisTickerFixed::ssMultiples);
+    ticker->setTickCount(16);
     chart->xAxis->setTicker(ticker);
     chart->yAxis->setRange(0, 35);
     return chart;

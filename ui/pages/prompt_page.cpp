@@ -51,8 +51,14 @@ PromptPage::PromptPage(const PromptPageSpec& spec, WindowServices& services, QWi
     f.setBold(true);
     prompt_->setFont(f);
     prompt_->setFixedHeight(90);
+    prompt_->setMinimumWidth(300);
     prompt_->setMaximumWidth(480);
-    v->addWidget(prompt_, 0, Qt::AlignHCenter);
+    prompt_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    auto* centred = new QHBoxLayout;
+    centred->addStretch(1);
+    centred->addWidget(prompt_, 4);
+    centred->addStretch(1);
+    v->addLayout(centred);
 
     button_ = makeButton(spec.buttonName, QString::fromUtf8(spec.buttonText), body());
     button_->setMinimumSize(300, 36);
