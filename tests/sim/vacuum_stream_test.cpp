@@ -145,6 +145,17 @@ TEST(VacuumLink, junkAndSplittingKeepEveryMessageIntact) {
     }
 }
 
+TEST(VacuumLink, longSilenceOfTheReaderSkipsMissedCyclesInsteadOfFlooding) {
+    Tester tester(Options{});
+    TimePoint now{};
+    tester.receive("M11\r", now);
+    tester.takeOutput(now);
+    now += std::chrono::hours(1);
+    const auto cycles = cyclesIn(messagesIn(tester.takeOutput(now)));
+    EXPECT_LE(cycles.size(), 10u) << "at most the last second is delivered";
+    EXPECT_GE(cycles.size(), 1u);
+}
+
 // The program's synchronisation log stops ("READY!") when a reading leaves the band around the
 // last two readings; this follows it block by block as the program would.
 struct LogStop {
