@@ -57,8 +57,10 @@ CurvesPage::CurvesPage(QWidget* parent) : PageFrame(zk::Page::anzeigeunterdruck,
 
 void CurvesPage::buildChart1() {
     chart1_ = makeDarkChart("Chart1", body());
-    chart1_->axisRect()->setMinimumMargins(QMargins(0, 24, 0, 0));
-    chart1_->xAxis->setTicker(QSharedPointer<NumberTicker>::create(NumberTicker::Style::Plain, 20));
+    chart1_->axisRect()->setMinimumMargins(QMargins(0, 24, 16, 0));
+    auto samples = QSharedPointer<NumberTicker>::create(NumberTicker::Style::Plain, 20);
+    samples->setTickCount(12);
+    chart1_->xAxis->setTicker(samples);
     chart1_->xAxis->setRange(0, 240);
     chart1_->yAxis->setTicker(
         QSharedPointer<NumberTicker>::create(NumberTicker::Style::Vacuum, 100));

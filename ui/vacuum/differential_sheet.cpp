@@ -54,7 +54,7 @@ DifferentialSheet::DifferentialSheet(QWidget* parent) : SideSheet(zk::Sheet::Tab
     radio7_ = new QRadioButton(QStringLiteral("Balken"), this);
     radio7_->setObjectName("RadioButton7");
     radio7_->setChecked(true);
-    radio8_ = new QRadioButton(QStringLiteral("Rundinstrumente"), this);
+    radio8_ = new QRadioButton(QStringLiteral("Rundskalen"), this);
     radio8_->setObjectName("RadioButton8");
     grid->addWidget(image11, 0, 0);
     grid->addWidget(radio7_, 0, 1);

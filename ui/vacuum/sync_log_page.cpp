@@ -44,9 +44,17 @@ SyncLogPage::SyncLogPage(QWidget* parent) : PageFrame(zk::Page::synchronlog, par
     top->setContentsMargins(0, 0, 0, 0);
     speed_ = new NumericGauge("FastLineSeries10", chart11);
     speed_->setValueText("0");
+    spin_ = new QSpinBox(chart11);
+    spin_->setObjectName("SpinEdit2");
+    spin_->setRange(1, 3);
+    spin_->setValue(1);
+    spin_->setToolTip(QStringLiteral("Linienbreite"));
+    spin_->setAccessibleName(QStringLiteral("Linienbreite"));
+    top->addWidget(spin_, 0, Qt::AlignLeft | Qt::AlignBottom);
     top->addStretch(1);
     top->addWidget(speed_, 2);
     top->addStretch(1);
+    top->addSpacing(spin_->sizeHint().width());
     layout->addWidget(chart11, 2);
 
     buildChart10();
@@ -99,14 +107,6 @@ void SyncLogPage::buildChart10() {
     series5_->setPen(QPen(QColor(0x80, 0x80, 0x80), 2));
     series5_->setVisible(false);
     buildTolerance();
-
-    spin_ = new QSpinBox(chart10_);
-    spin_->setObjectName("SpinEdit2");
-    spin_->setRange(1, 3);
-    spin_->setValue(1);
-    spin_->setToolTip(QStringLiteral("Linienbreite"));
-    spin_->setAccessibleName(QStringLiteral("Linienbreite"));
-    spin_->move(48, 2);
 }
 
 void SyncLogPage::buildTolerance() {
