@@ -64,7 +64,7 @@ public:
     TForm1& window;
     zk::vacuum::ChannelState channels;
     std::unique_ptr<ModePages> mode_pages;
-    std::unique_ptr<VacuumPages> vacuum_pages;
+    std::unique_ptr<vacuum::VacuumPages> vacuum_pages;
     std::unique_ptr<zk::vacuum::VacuumPipeline> pipeline;
     std::unique_ptr<WindowDispatch> dispatch_target;
     std::unique_ptr<zk::Dispatcher> dispatcher;
@@ -164,7 +164,7 @@ void TForm1::buildLayout() {
         });
 
     parts_->mode_pages = std::make_unique<ModePages>(*this);
-    parts_->vacuum_pages = std::make_unique<VacuumPages>(*this, this);
+    parts_->vacuum_pages = std::make_unique<vacuum::VacuumPages>(*this, pane_, side_);
     parts_->pipeline = std::make_unique<zk::vacuum::VacuumPipeline>(
         parts_->channels, parts_->vacuum_pages->display(), state_);
     parts_->vacuum_pages->setPipeline(*parts_->pipeline);
@@ -186,7 +186,7 @@ void TForm1::buildLayout() {
     }
     connect(main_menu_, &MainMenuSheet::chosen, this, &TForm1::menuChosen);
     connect(strip_, &IndicatorStrip::languageChosen, this, [this](int item) { Translate(item + 1); });
-    if (InfoPage* info = parts_->mode_pages->infoPage())
+    if (InfoPage* info = parts_->mode_pages->info())
         connect(info, &InfoPage::makerLinkClicked, this, [this] {
             if (!maker_address_.isEmpty()) QDesktopServices::openUrl(QUrl(maker_address_));
         });
