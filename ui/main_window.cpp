@@ -286,7 +286,13 @@ void TForm1::menuChosen(MenuItem item) {
 }
 
 void TForm1::COMPUTE_RECEIVE(const std::string& message) {
-    parts_->dispatcher->computeReceive(message);
+    // A fault in one message's handling must not stop the receive poll: the message is dropped
+    // and the next one is handled as usual.
+    try {
+        parts_->dispatcher->computeReceive(message);
+    } catch (const std::exception& e) {
+        qWarning("message not handled: %s", e.what());
+    }
 }
 
 void TForm1::sendCommand(const std::string& text) { link_->send(text); }

@@ -25,7 +25,7 @@ StatusHeader::StatusHeader(QWidget* parent) : QFrame(parent) {
     caption_ = new QLabel("Status", this);
     caption_->setObjectName("JvNavPanelHeader1Caption");
     caption_->setStyleSheet("font-size: 13px; font-weight: bold;");
-    caption_->setMinimumWidth(120);
+    
     label27_ = new QLabel("Softwareversion?", this);
     label27_->setObjectName("Label27");
     label101_ = new QLabel(this);
@@ -38,11 +38,11 @@ StatusHeader::StatusHeader(QWidget* parent) : QFrame(parent) {
     vehicle->setContentsMargins(0, 0, 0, 0);
     vehicle->addWidget(label101_);
     vehicle->addWidget(label102_);
-    row->addWidget(caption_, 3);
+    row->addWidget(caption_, 6);
     row->addWidget(separator(this));
-    row->addWidget(label27_, 2);
+    row->addWidget(label27_, 3);
     row->addWidget(separator(this));
-    row->addLayout(vehicle, 3);
+    row->addLayout(vehicle, 4);
     for (QLabel* l : {caption_, label27_, label101_, label102_}) {
         l->setAccessibleName(l->objectName());
         l->setMinimumWidth(0);
