@@ -58,7 +58,9 @@ QCPItemText* addCornerText(QCustomPlot* chart, const QString& text, Qt::Alignmen
 }
 
 void replotIfVisible(QCustomPlot* chart) {
-    if (chart->isVisible()) chart->replot(QCustomPlot::rpQueuedReplot);
+    // A chart not laid out yet replots by itself when it gets its size.
+    if (chart->isVisible() && chart->width() > 1 && chart->height() > 1)
+        chart->replot(QCustomPlot::rpQueuedReplot);
 }
 
 void printChart(QCustomPlot* chart, const QString& title, bool keepEmptyTitle, QWidget* parent) {

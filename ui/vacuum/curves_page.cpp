@@ -263,9 +263,9 @@ void CurvesPage::resizeEvent(QResizeEvent* event) {
 // Charts are not replotted while hidden; bring them up to date when the page appears.
 void CurvesPage::showEvent(QShowEvent* event) {
     PageFrame::showEvent(event);
-    chart1_->replot(QCustomPlot::rpQueuedReplot);
-    chart2_->replot(QCustomPlot::rpQueuedReplot);
-    chart3_->replot(QCustomPlot::rpQueuedReplot);
+    replotIfVisible(chart1_);
+    replotIfVisible(chart2_);
+    replotIfVisible(chart3_);
 }
 
 }  // namespace zk::ui::vacuum

@@ -66,7 +66,7 @@ void DifferentialPage::applyHiddenTexts() {
 // Charts are not replotted while hidden; bring them up to date when the page appears.
 void DifferentialPage::showEvent(QShowEvent* event) {
     PageFrame::showEvent(event);
-    chart9_->replot(QCustomPlot::rpQueuedReplot);
+    replotIfVisible(chart9_);
 }
 
 }  // namespace zk::ui::vacuum

@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QVBoxLayout>
 
 #include "ui/vacuum/axis_format.h"
@@ -14,18 +15,26 @@ namespace zk::ui::vacuum {
 namespace {
 const std::array<QColor, 4> kLogColors{QColor(0xFF, 0x00, 0x00), QColor(0x00, 0xFF, 0x00),
                                        QColor(0x00, 0x80, 0xFF), QColor(0xFF, 0x80, 0x00)};
-constexpr int kSmoothSteps = 8;
+constexpr int kSmoothSteps = 6;
+
+// The log points as a ready-made picture: blitting is much cheaper than a path per point.
+QPixmap discPixmap(const QColor& color) {
+    QPixmap pixmap(7, 7);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(color);
+    p.drawEllipse(QRectF(0.5, 0.5, 6, 6));
+    return pixmap;
+}
 
 void setSmoothed(QCPGraph* graph, const std::vector<CurvePoint>& points) {
     const std::vector<CurvePoint> curve = smoothCurve(points, kSmoothSteps);
-    QVector<double> keys, values;
-    keys.reserve(qsizetype(curve.size()));
-    values.reserve(qsizetype(curve.size()));
-    for (const auto& [x, y] : curve) {
-        keys.push_back(x);
-        values.push_back(y);
-    }
-    graph->setData(keys, values, true);
+    QVector<QCPGraphData> data(qsizetype(curve.size()));
+    for (size_t i = 0; i < curve.size(); ++i)
+        data[qsizetype(i)] = {curve[i].first, curve[i].second};
+    graph->data()->set(data, true);
 }
 }  // namespace
 
@@ -72,7 +81,7 @@ QCPGraph* SyncLogPage::addGraph(const QString& name, const QColor& color, bool p
     graph->setPen(QPen(color, 1));
     if (points) {
         graph->setLineStyle(QCPGraph::lsNone);
-        graph->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssDisc, color, color, 6));
+        graph->setScatterStyle(QCPScatterStyle(discPixmap(color)));
     }
     if (!inLegend) graph->removeFromLegend();
     return graph;
@@ -183,7 +192,7 @@ void SyncLogPage::applyHiddenTexts() {
 // Charts are not replotted while hidden; bring them up to date when the page appears.
 void SyncLogPage::showEvent(QShowEvent* event) {
     PageFrame::showEvent(event);
-    chart10_->replot(QCustomPlot::rpQueuedReplot);
+    replotIfVisible(chart10_);
 }
 
 }  // namespace zk::ui::vacuum

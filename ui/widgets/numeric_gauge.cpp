@@ -60,9 +60,9 @@ void NumericGauge::paintEvent(QPaintEvent*) {
     const QRectF footBox(face.left() + 4, face.bottom() - small - 4, face.width() - 8, small + 3);
     const QColor dim(170, 200, 175);
     p.setPen(dim);
-    p.setFont(fittedFont(font, texts_[2], titleBox.size(), small));
+    p.setFont(fonts_[0].fit(font, texts_[2], titleBox.size(), small));
     p.drawText(titleBox, Qt::AlignHCenter | Qt::AlignVCenter, texts_[2]);
-    p.setFont(fittedFont(font, texts_[1], {footBox.width() / 2, footBox.height()}, small));
+    p.setFont(fonts_[1].fit(font, texts_[1], {footBox.width() / 2, footBox.height()}, small));
     p.drawText(footBox, Qt::AlignLeft | Qt::AlignVCenter, texts_[1]);
     p.drawText(footBox, Qt::AlignRight | Qt::AlignVCenter, texts_[3]);
 
@@ -72,7 +72,7 @@ void NumericGauge::paintEvent(QPaintEvent*) {
     const QRectF valueBox(face.left() + 6, top, face.width() - 12, std::max(8.0, bottom - top));
     font.setBold(true);
     font.setStyleHint(QFont::Monospace);
-    p.setFont(fittedFont(font, texts_[0], valueBox.size(), valueBox.height()));
+    p.setFont(fonts_[2].fit(font, texts_[0], valueBox.size(), valueBox.height()));
     p.setPen(value_color_);
     p.drawText(valueBox, Qt::AlignCenter, texts_[0]);
 }

@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <array>
 
+#include "ui/widgets/widget_support.h"
+
 namespace zk::ui {
 
 class NumericGauge : public QWidget {
@@ -31,6 +33,7 @@ class NumericGauge : public QWidget {
     void updateAccessible();
     std::array<QString, 4> texts_;
     QColor value_color_{0, 255, 0};
+    std::array<FontFitCache, 3> fonts_;  // title, foot, value
 };
 
 }  // namespace zk::ui

@@ -39,6 +39,17 @@ QFont fittedFont(QFont base, const QString& text, const QSizeF& box, double maxP
     return base;
 }
 
+QFont FontFitCache::fit(const QFont& base, const QString& text, const QSizeF& box,
+                        double maxPixel) {
+    if (max_ == maxPixel && box_ == box && text_ == text && base_ == base) return font_;
+    base_ = base;
+    text_ = text;
+    box_ = box;
+    max_ = maxPixel;
+    font_ = fittedFont(base, text, box, maxPixel);
+    return font_;
+}
+
 double scaleFraction(double value, double min, double max) {
     if (!(max > min) || !std::isfinite(value)) return 0;
     return std::clamp((value - min) / (max - min), 0.0, 1.0);

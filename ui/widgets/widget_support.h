@@ -19,6 +19,18 @@ QString numberText(double value, int decimals);
 // The largest point size (at most maxPixel pixels high) with which text fits into box.
 QFont fittedFont(QFont base, const QString& text, const QSizeF& box, double maxPixel);
 
+// Remembers the last fitted font, so a repaint with the same text and box needs no search.
+class FontFitCache {
+  public:
+    QFont fit(const QFont& base, const QString& text, const QSizeF& box, double maxPixel);
+
+  private:
+    QFont base_, font_;
+    QString text_;
+    QSizeF box_;
+    double max_ = -1;
+};
+
 // Position 0..1 of value on min..max, clamped; 0 when the range is empty.
 double scaleFraction(double value, double min, double max);
 
