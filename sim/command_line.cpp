@@ -83,6 +83,8 @@ CommandLineResult parseCommandLine(const std::vector<std::string_view>& argument
             line.options.split = true;
         } else if (name == "--sync-run") {
             line.options.syncRun = true;
+        } else if (name == "--log-commands") {
+            line.logCommands = true;
         } else if (name == "--stop-engine") {
             line.options.stopEngineAfterRun = true;
         } else if (takesValue(name)) {
@@ -111,6 +113,7 @@ std::string usageText() {
            "  --link PATH        also make PATH a symlink to the terminal (for zelkor2 --port)\n"
            "  --sync-run         the engine runs the sync-log profile from \"M11\" on\n"
            "  --stop-engine      the engine stops after the sync-log run (\"*ALLOFF\")\n"
+           "  --log-commands     print every command line received as \"< LINE\"\n"
            "  --help             this text\n"
            "SIGUSR1 pulls / replugs the cable; SIGTERM and SIGINT end the program.\n";
 }

@@ -13,6 +13,7 @@ struct CommandLine {
     Options options;
     std::string linkPath;  // empty: no symlink
     bool help = false;
+    bool logCommands = false;  // print every received command line as "< LINE"
 };
 
 struct CommandLineResult {

@@ -52,6 +52,9 @@ bool PtyServer::plugIn() {
         return false;
     }
     tester_ = std::make_unique<Tester>(commandLine_.options);  // power-on: main menu
+    if (commandLine_.logCommands)
+        tester_->setCommandObserver(
+            [this](std::string_view line) { announce_ << "< " << line << std::endl; });
     pending_.clear();
     announce_ << terminal_->slavePath() << std::endl;
     return true;

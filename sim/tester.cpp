@@ -103,7 +103,10 @@ void Tester::receive(std::string_view bytes, TimePoint now) {
     advance(now);
     for (char c : bytes) {
         if (c == '\r') {
-            if (!lineOverflow_) handleLine(line_, now);
+            if (!lineOverflow_) {
+                if (observer_) observer_(line_);
+                handleLine(line_, now);
+            }
             line_.clear();
             lineOverflow_ = false;
         } else if (c == '\n') {

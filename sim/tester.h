@@ -3,6 +3,7 @@
 // current mode, on a clock the caller passes in (so tests run it deterministically).
 #include <array>
 #include <optional>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -47,11 +48,16 @@ class Tester {
     std::string takeOutput(TimePoint now);
     // The user picks the menu language on the tester itself.
     void setLanguage(Language language, TimePoint now);
+    // Called with every complete command line the program sent (without its carriage return).
+    void setCommandObserver(std::function<void(std::string_view line)> observer) {
+        observer_ = std::move(observer);
+    }
 
     Mode mode() const { return mode_; }
     const Options& options() const { return options_; }
 
   private:
+    std::function<void(std::string_view)> observer_;
     struct Display {
         int brightness = 120;
         int contrast = 140;
