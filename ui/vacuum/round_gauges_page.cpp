@@ -26,6 +26,7 @@ RoundGaugesPage::RoundGaugesPage(QWidget* parent) : PageFrame(zk::Page::differen
         if (k == 2) gauge->addBand(7, 30, QColor(0x64, 0x64, 0x64));
         gauge->setUnit("mBar");
         gauge->setTitle(caption->text());
+        gauge->setTitleVisible(false);
         layout->addWidget(caption);
         layout->addWidget(gauge, 1);
         charts_[size_t(k)] = chart;

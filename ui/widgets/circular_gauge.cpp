@@ -75,6 +75,11 @@ void CircularGauge::setUnit(const QString& unit) {
     updateAccessible();
 }
 
+void CircularGauge::setTitleVisible(bool visible) {
+    title_visible_ = visible;
+    update();
+}
+
 QSize CircularGauge::sizeHint() const {
     return {220, 220};
 }
@@ -130,7 +135,8 @@ void CircularGauge::paintEvent(QPaintEvent*) {
     textFont.setPixelSize(int(std::clamp(r * 0.11, 8.0, 18.0)));
     p.setFont(textFont);
     p.setPen(QColor(200, 200, 210));
-    p.drawText(QRectF(c.x() - r * 0.5, c.y() - r * 0.45, r, r * 0.18), Qt::AlignCenter, title_);
+    if (title_visible_)
+        p.drawText(QRectF(c.x() - r * 0.5, c.y() - r * 0.45, r, r * 0.18), Qt::AlignCenter, title_);
     const QRectF valueBox(c.x() - r * 0.45, c.y() + r * 0.28, r * 0.9, r * 0.3);
     QFont valueFont = font();
     valueFont.setBold(true);

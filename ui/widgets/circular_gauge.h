@@ -26,6 +26,8 @@ class CircularGauge : public QWidget {
     void setDecimals(int decimals);
     void setTitle(const QString& title);
     void setUnit(const QString& unit);
+    // Draws the title on the dial (default); off when a caption above the gauge names it.
+    void setTitleVisible(bool visible);
 
     QSize sizeHint() const override;
 
@@ -38,6 +40,7 @@ class CircularGauge : public QWidget {
     std::vector<Band> bands_;
     QString title_, unit_;
     int decimals_ = 0;
+    bool title_visible_ = true;
 };
 
 }  // namespace zk::ui
