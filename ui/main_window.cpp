@@ -185,6 +185,10 @@ void TForm1::buildLayout() {
         nav_->addSheet(sheet, w);
     }
     connect(main_menu_, &MainMenuSheet::chosen, this, &TForm1::menuChosen);
+    // The vehicle page's "Hauptmenu" only goes back: no command, no retry.
+    if (auto* back = side_->findChild<QPushButton*>("JvXPButton84"))
+        connect(back, &QPushButton::clicked, this,
+                [this] { showPage(zk::Page::info, zk::Sheet::TabSheet1); });
     connect(strip_, &IndicatorStrip::languageChosen, this, [this](int item) { Translate(item + 1); });
     if (InfoPage* info = parts_->mode_pages->info())
         connect(info, &InfoPage::makerLinkClicked, this, [this] {

@@ -40,9 +40,9 @@ StatusHeader::StatusHeader(QWidget* parent) : QFrame(parent) {
     vehicle->addWidget(label102_);
     row->addWidget(caption_, 6);
     row->addWidget(separator(this));
-    row->addWidget(label27_, 3);
+    row->addWidget(label27_, 4);
     row->addWidget(separator(this));
-    row->addLayout(vehicle, 4);
+    row->addLayout(vehicle, 3);
     for (QLabel* l : {caption_, label27_, label101_, label102_}) {
         l->setAccessibleName(l->objectName());
         l->setMinimumWidth(0);

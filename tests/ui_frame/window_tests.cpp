@@ -110,6 +110,24 @@ private slots:
         driver.incoming = "*M12\n1\n215\n#*#*";
         QTRY_COMPARE_WITH_TIMEOUT(w->currentPage(), Page::Temperatur, 2000);
     }
+
+    void vehiclePageGoesBackWithoutAskingTheTesterAndDropsMessagesMeanwhile() {
+        zk::test::FakeDriver driver;
+        driver.devices = {{"ZELKOR-II USB", "1"}};
+        auto w = makeWindow(driver);
+        w->show();
+        QTRY_VERIFY_WITH_TIMEOUT(w->state().deviceOpen, 2000);
+        QTest::qWait(50);
+        driver.writes.clear();
+        w->findChild<QPushButton*>("JvXPButton83")->click();
+        QCOMPARE(w->currentPage(), Page::Fahrzeuge);
+        driver.incoming = "*M12\n1\n215\n#*#*";
+        QTest::qWait(300);
+        QCOMPARE(w->currentPage(), Page::Fahrzeuge);
+        w->findChild<QPushButton*>("JvXPButton84")->click();
+        QCOMPARE(w->currentPage(), Page::info);
+        QVERIFY(driver.writes.empty());
+    }
 };
 
 QTEST_MAIN(WindowTests)
