@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QLineEdit>
 #include <QSpinBox>
+#include <qcustomplot.h>
 #include <QUrl>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,6 +22,7 @@
 #include "ui/link_controller.h"
 #include "ui/main_menu_sheet.h"
 #include "ui/navigation.h"
+#include "ui/sheets/colour_box.h"
 #include "ui/pages/info_page.h"
 #include "ui/pages/mode_pages.h"
 #include "ui/status_header.h"
@@ -269,11 +272,16 @@ void TForm1::menuChosen(MenuItem item) {
         case MenuItem::AbsLoeschen: sendCommand("M05"); break;
         case MenuItem::Drosselklappenpoti: sendCommand("M06"); break;
         case MenuItem::Voltmeter: sendCommand("M07"); break;
-        case MenuItem::Oszilloskop: sendCommand("M08"); break;
+        case MenuItem::Oszilloskop:
+            sendCommand("M08");
+            applyScopeCurveStyle();
+            break;
         case MenuItem::Schliesswinkel: sendCommand("M10"); break;
         case MenuItem::Temperatur: sendCommand("M12"); break;
         case MenuItem::Bremsfluessigkeit: sendCommand("M13"); break;
         case MenuItem::Setup:
+            for (const char* n : {"Edit2", "Edit3", "Edit4", "Edit5"})
+                if (auto* e = findChild<QLineEdit*>(n)) e->clear();
             setButtonEnabled("JvXPButton14", false);
             sendCommand("PERS 3");
             pauseCommands(300);
@@ -287,6 +295,16 @@ void TForm1::menuChosen(MenuItem item) {
             break;
         case MenuItem::Beende: close(); break;
     }
+}
+
+// The oscilloscope curve takes its colour and width from the selectors of its side sheet.
+void TForm1::applyScopeCurveStyle() {
+    auto* chart = findChild<QCustomPlot*>("Chart5");
+    auto* colour = findChild<ColourBox*>("ColSel2");
+    auto* width = findChild<QSpinBox*>("SpinEdit4");
+    if (!chart || !colour || !width || chart->graphCount() == 0) return;
+    chart->graph(0)->setPen(QPen(colour->colour(), width->value()));
+    chart->replot(QCustomPlot::rpQueuedReplot);
 }
 
 void TForm1::COMPUTE_RECEIVE(const std::string& message) {

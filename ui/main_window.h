@@ -84,6 +84,7 @@ private:
     void FormClose();
     void buildLayout();
     void menuChosen(MenuItem item);
+    void applyScopeCurveStyle();
     void clearPersonalisationLines();
     void checkHelp(zk::Page page);
     void setButtonEnabled(const char* name, bool on);
