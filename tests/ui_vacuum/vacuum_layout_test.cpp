@@ -2,7 +2,6 @@
 #include <QtTest>
 
 #include "ui/vacuum/axis_format.h"
-#include "ui/vacuum/smooth_curve.h"
 #include "ui/vacuum/vacuum_layout.h"
 
 using namespace zk::ui::vacuum;
@@ -16,8 +15,6 @@ class VacuumLayoutTest : public QObject {
     void degenerateSizesGiveEmptyButValidRectangles();
     void vacuumNumbersCarryTheirSignAsText_data();
     void vacuumNumbersCarryTheirSignAsText();
-    void smoothCurvePassesThroughEveryPoint();
-    void smoothCurveDropsPointsThatDoNotRiseInX();
 };
 
 void VacuumLayoutTest::sidePanelsShareTheWidthLeftOfPanel22_data() {
@@ -92,28 +89,6 @@ void VacuumLayoutTest::vacuumNumbersCarryTheirSignAsText() {
     QFETCH(QString, plain);
     QCOMPARE(vacuumNumber(value), vacuum);
     QCOMPARE(plainNumber(value), plain);
-}
-
-void VacuumLayoutTest::smoothCurvePassesThroughEveryPoint() {
-    const std::vector<CurvePoint> points{{1500, 5}, {2500, 7}, {3500, 13}, {4000, -2}};
-    const std::vector<CurvePoint> curve = smoothCurve(points, 8);
-    QCOMPARE(curve.size(), size_t(3 * 8 + 1));
-    for (const CurvePoint& p : points) {
-        const auto hit = std::find_if(curve.begin(), curve.end(),
-                                      [&](const CurvePoint& c) { return c.first == p.first; });
-        QVERIFY(hit != curve.end());
-        QCOMPARE(hit->second, p.second);
-    }
-    for (size_t i = 1; i < curve.size(); ++i) QVERIFY(curve[i].first > curve[i - 1].first);
-}
-
-void VacuumLayoutTest::smoothCurveDropsPointsThatDoNotRiseInX() {
-    const std::vector<CurvePoint> points{{1000, 1}, {1000, 9}, {900, 4}, {1100, 2}};
-    const std::vector<CurvePoint> curve = smoothCurve(points, 4);
-    QCOMPARE(curve.size(), size_t(2));  // two usable points: a straight line
-    QCOMPARE(curve.front(), CurvePoint(1000, 1));
-    QCOMPARE(curve.back(), CurvePoint(1100, 2));
-    QVERIFY(smoothCurve({}, 4).empty());
 }
 
 QTEST_MAIN(VacuumLayoutTest)

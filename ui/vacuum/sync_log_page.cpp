@@ -8,7 +8,9 @@
 #include "ui/vacuum/axis_format.h"
 #include "ui/vacuum/chart_style.h"
 #include "ui/vacuum/hidden_texts.h"
-#include "ui/vacuum/smooth_curve.h"
+#include "vacuum/curve_smoothing.h"
+
+using zk::vacuum::CurvePoint;
 
 namespace zk::ui::vacuum {
 
@@ -30,7 +32,7 @@ QPixmap discPixmap(const QColor& color) {
 }
 
 void setSmoothed(QCPGraph* graph, const std::vector<CurvePoint>& points) {
-    const std::vector<CurvePoint> curve = smoothCurve(points, kSmoothSteps);
+    const std::vector<CurvePoint> curve = zk::vacuum::smoothCurve(points, kSmoothSteps);
     QVector<QCPGraphData> data(qsizetype(curve.size()));
     for (size_t i = 0; i < curve.size(); ++i)
         data[qsizetype(i)] = {curve[i].first, curve[i].second};
