@@ -29,6 +29,8 @@ install_packages() {
 }
 
 jobs=$(nproc)
+# Compiled objects are shared between checkouts of this tree (paths inside the tree are relative).
+export CCACHE_BASEDIR="$here" CCACHE_NOHASHDIR=1
 
 build() {  # build DIR [cmake options...]
     local dir=$1; shift
@@ -51,7 +53,8 @@ test)
     build "$here/build"
     ctest --test-dir "$here/build" --output-on-failure -j "$jobs"
     echo "== AddressSanitizer and UndefinedBehaviorSanitizer"
-    build "$here/build-asan" -DZK_SANITIZE=ON -DZK_BENCH=OFF
+    build "$here/build-asan" -DZK_SANITIZE=ON -DZK_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug \
+        -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1"
     ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
         ctest --test-dir "$here/build-asan" --output-on-failure -j "$jobs"
     echo "== fuzz smoke"

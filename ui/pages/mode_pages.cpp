@@ -36,8 +36,8 @@ SideSheet* ModePages::createSheet(zk::Sheet sheet, QWidget* parent) {
 
 PageFrame* ModePages::build(zk::Page page, QWidget* parent) {
     using P = zk::Page;
-    if (const PromptPageSpec* spec = promptPageSpec(page))
-        return new PromptPage(*spec, services_, parent);
+    if (const PromptPageLayout* layout = promptPageLayout(page))
+        return new PromptPage(*layout, services_, parent);
     switch (page) {
         case P::info:
             return new InfoPage(parent);

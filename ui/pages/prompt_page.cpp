@@ -11,7 +11,7 @@ namespace zk::ui {
 
 namespace {
 constexpr const char* kIgnition = "Zündung jetzt einschalten...";
-constexpr std::array<PromptPageSpec, 5> kSpecs{{
+constexpr std::array<PromptPageLayout, 5> kLayouts{{
     {zk::Page::motroniclesen, "Memo1", "Motor jetzt starten...", "JvXPButton2",
      "weiter zum Fehlercode auslesen", "M20", true},
     {zk::Page::Motronic_reset_1, "Memo2", kIgnition, "JvXPButton11",
@@ -25,27 +25,27 @@ constexpr std::array<PromptPageSpec, 5> kSpecs{{
 }};
 }  // namespace
 
-const PromptPageSpec* promptPageSpec(zk::Page page) {
-    for (const auto& spec : kSpecs)
-        if (spec.page == page) return &spec;
+const PromptPageLayout* promptPageLayout(zk::Page page) {
+    for (const auto& layout : kLayouts)
+        if (layout.page == page) return &layout;
     return nullptr;
 }
 
-PromptPage::PromptPage(const PromptPageSpec& spec, WindowServices& services, QWidget* parent)
-    : PageFrame(spec.page, parent) {
+PromptPage::PromptPage(const PromptPageLayout& layout, WindowServices& services, QWidget* parent)
+    : PageFrame(layout.page, parent) {
     auto* v = new QVBoxLayout(body());
     v->setContentsMargins(16, 12, 16, 16);
     v->setSpacing(12);
     auto* pictures = new QHBoxLayout;
     pictures->setSpacing(24);
     const QString base = objectName();
-    if (spec.withEngine)
+    if (layout.withEngine)
         pictures->addWidget(new Illustration(Illustration::Kind::Engine, base + "_engine", body()));
     pictures->addWidget(
         new Illustration(Illustration::Kind::IgnitionKey, base + "_ignition", body()));
     v->addLayout(pictures, 1);
 
-    prompt_ = makeMemo(spec.memoName, QString::fromUtf8(spec.memoText), true, body());
+    prompt_ = makeMemo(layout.memoName, QString::fromUtf8(layout.memoText), true, body());
     QFont f = prompt_->font();
     f.setPixelSize(18);
     f.setBold(true);
@@ -60,10 +60,10 @@ PromptPage::PromptPage(const PromptPageSpec& spec, WindowServices& services, QWi
     centred->addStretch(1);
     v->addLayout(centred);
 
-    button_ = makeButton(spec.buttonName, QString::fromUtf8(spec.buttonText), body());
+    button_ = makeButton(layout.buttonName, QString::fromUtf8(layout.buttonText), body());
     button_->setMinimumSize(300, 36);
     v->addWidget(button_, 0, Qt::AlignHCenter);
-    const std::string command = spec.command;
+    const std::string command = layout.command;
     connect(button_, &QPushButton::clicked, this,
             [&services, command] { services.sendCommand(command); });
 }

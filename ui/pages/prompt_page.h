@@ -10,7 +10,7 @@
 
 namespace zk::ui {
 
-struct PromptPageSpec {
+struct PromptPageLayout {
     zk::Page page;
     const char* memoName;
     const char* memoText;  // UTF-8
@@ -21,12 +21,12 @@ struct PromptPageSpec {
 };
 
 // The five prompt pages; nullptr for any other page.
-const PromptPageSpec* promptPageSpec(zk::Page page);
+const PromptPageLayout* promptPageLayout(zk::Page page);
 
 class PromptPage : public PageFrame {
     Q_OBJECT
   public:
-    PromptPage(const PromptPageSpec& spec, WindowServices& services, QWidget* parent = nullptr);
+    PromptPage(const PromptPageLayout& layout, WindowServices& services, QWidget* parent = nullptr);
     QPlainTextEdit* prompt() const { return prompt_; }
     QPushButton* continueButton() const { return button_; }
 
