@@ -22,6 +22,17 @@ class WindowTests : public QObject {
             driver, zk::ui::WindowFolders{dir_.path(), dir_.path(), dir_.path(), dir_.path()});
     }
 
+    // A shown window with an open tester whose greeting has gone out and is forgotten.
+    std::unique_ptr<zk::ui::TForm1> connectedWindow(zk::test::FakeDriver& driver) {
+        driver.devices = {{"ZELKOR-II USB", "1"}};
+        auto w = makeWindow(driver);
+        w->show();
+        if (!QTest::qWaitFor([&] { return w->state().deviceOpen; }, 2000)) return nullptr;
+        QTest::qWait(50);
+        driver.writes.clear();
+        return w;
+    }
+
     static QStringList sent(const zk::test::FakeDriver& d) {
         QStringList out;
         for (const auto& w : d.writes) out << QString::fromLatin1(w.data(), int(w.size()));
@@ -98,12 +109,8 @@ private slots:
 
     void modeButtonsOnlyAskAndTheAnswerSwitchesThePage() {
         zk::test::FakeDriver driver;
-        driver.devices = {{"ZELKOR-II USB", "1"}};
-        auto w = makeWindow(driver);
-        w->show();
-        QTRY_VERIFY_WITH_TIMEOUT(w->state().deviceOpen, 2000);
-        QTest::qWait(50);
-        driver.writes.clear();
+        auto w = connectedWindow(driver);
+        QVERIFY(w);
         w->findChild<QPushButton*>("MenuTemperatur")->click();
         QCOMPARE(sent(driver), QStringList{"M12\r"});
         QCOMPARE(w->currentPage(), Page::info);
@@ -113,12 +120,8 @@ private slots:
 
     void vehiclePageGoesBackWithoutAskingTheTesterAndDropsMessagesMeanwhile() {
         zk::test::FakeDriver driver;
-        driver.devices = {{"ZELKOR-II USB", "1"}};
-        auto w = makeWindow(driver);
-        w->show();
-        QTRY_VERIFY_WITH_TIMEOUT(w->state().deviceOpen, 2000);
-        QTest::qWait(50);
-        driver.writes.clear();
+        auto w = connectedWindow(driver);
+        QVERIFY(w);
         w->findChild<QPushButton*>("JvXPButton83")->click();
         QCOMPARE(w->currentPage(), Page::Fahrzeuge);
         driver.incoming = "*M12\n1\n215\n#*#*";
