@@ -255,10 +255,6 @@ void TForm1::FormClose() {
     link_->signOffAndClose();
 }
 
-void TForm1::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-}
-
 void TForm1::menuChosen(MenuItem item) {
     switch (item) {
         case MenuItem::Info: returnToMainMenu(); break;

@@ -9,7 +9,10 @@
 #include "protocol/app_state.h"
 #include "vacuum/vacuum_pipeline.h"
 #ifdef ZK_BENCH_WITH_FRAMER
+#include <array>
+
 #include "link/framer.h"
+#include "protocol/dispatcher.h"
 #endif
 
 namespace {
@@ -119,21 +122,92 @@ void BM_DecodeCurvesPageWithRecording(benchmark::State& bench) {
 BENCHMARK(BM_DecodeCurvesPageWithRecording);
 
 #ifdef ZK_BENCH_WITH_FRAMER
-// One poll's bytes (four blocks) cut by the framer and dispatched to the pipeline.
-void BM_FramingAndDecode(benchmark::State& bench) {
+// The window's side of the dispatcher as far as the vacuum messages go; everything else is a no-op.
+class PipelineTarget : public zk::DispatchTarget {
+  public:
+    PipelineTarget(Rig& rig, const zk::Framer*& framer) : rig_(rig), framer_(framer) {}
+    void showPage(zk::Page, zk::Sheet) override {}
+    zk::Page currentPage() const override { return zk::Page::anzeigeunterdruck; }
+    void send(std::string_view) override {}
+    void pause(int) override {}
+    zk::AppState& state() override { return rig_.flags; }
+    void onPerso(const zk::Message&) override {}
+    void onM09(const zk::Message&) override {}
+    void onM09Style(const zk::Message&) override {}
+    void onM12(const zk::Message&) override {}
+    void onM10(const zk::Message&) override {}
+    void onM02(const zk::Message&) override {}
+    void onM04(const zk::Message&) override {}
+    void onM400(const zk::Message&) override {}
+    void onM05(const zk::Message&) override {}
+    void onM500(const zk::Message&) override {}
+    void onM03(const zk::Message&) override {}
+    void onM30(const zk::Message&) override {}
+    void onM20(const zk::Message&) override {}
+    void onM06(const zk::Message&) override {}
+    void onM600(const zk::Message&) override {}
+    void onM07(const zk::Message&) override {}
+    void onCheckIgnition(const zk::Message&) override {}
+    void onMotronicRead(const zk::Message&) override {}
+    void onMotronicClear(const zk::Message&) override {}
+    void onAbsClear(const zk::Message&) override {}
+    void onM13(const zk::Message&) override {}
+    void onSetOszi(const zk::Message&) override {}
+    void onStb(const zk::Message&) override {}
+    void onM08(const zk::Message&) override {}
+    void translate(int) override {}
+    void setLanguageSelector(int, bool) override {}
+    void setSoftwareVersion(const std::string&) override {}
+    void clearSyncLog() override { rig_.pipeline.clearSyncLog(); }
+    void setFixedChannel(int channel) override { rig_.state.fixedChannel = channel; }
+    void setFixedChannelDisplay(int channel) override {
+        rig_.pipeline.setFixedChannelDisplay(channel);
+    }
+    void setChannelActivity(int k, int value, bool on) override {
+        rig_.pipeline.setChannelActivity(k - 1, on ? value : 0);
+    }
+    void setChannelMaximum(const std::array<int, 4>& m) override {
+        rig_.pipeline.setChannelMaximum({m[0], m[1], m[2], m[3]});
+    }
+    void resetSpeedDisplays() override { rig_.pipeline.resetSpeedDisplays(); }
+    void showDifferential() override { rig_.pipeline.showDifferential(); }
+    void drawGraph() override { rig_.pipeline.drawGraph(framer_->text()); }
+    void allOff() override { rig_.pipeline.showAllOff(); }
+
+  private:
+    Rig& rig_;
+    const zk::Framer*& framer_;
+};
+
+// "*MAX" as the tester sends it: 200 less each raw word.
+std::string maxMessage(const std::array<int, 4>& maxima) {
+    std::string m = "*MAX\n";
+    for (int v : maxima) {
+        const int raw = 200 - v;
+        m += static_cast<char>((raw >> 8) & 0xFF);
+        m += static_cast<char>(raw & 0xFF);
+        m += '\n';
+    }
+    return m + "#*#*";
+}
+
+// One poll's bytes (a "*MAX" and four blocks) cut by the framer, dispatched, decoded, with the
+// engine speed, intake fault, curve step and differential: everything but the widgets.
+void BM_FramingDispatchAndDecode(benchmark::State& bench) {
     const auto blocks = cycleOfBlocks();
     std::vector<std::string> polls;
     for (std::size_t b = 0; b < blocks.size(); b += kChannels) {
-        std::string poll;
+        std::string poll = maxMessage({150, 155, 147, 158});
         for (int q = 0; q < kChannels; ++q) poll += blocks[b + q];
         polls.push_back(poll);
     }
     Rig rig;
-    zk::Framer* framerPtr = nullptr;
+    rig.view.page = VacuumPage::Curves;
+    const zk::Framer* framerPtr = nullptr;
+    PipelineTarget target(rig, framerPtr);
+    zk::Dispatcher dispatcher(target);
     zk::FramerHooks hooks;
-    hooks.dispatch = [&rig, &framerPtr](const std::string&) {
-        rig.pipeline.drawGraph(framerPtr->text());
-    };
+    hooks.dispatch = [&dispatcher](const std::string& m) { dispatcher.computeReceive(m); };
     hooks.vehiclePageShown = [] { return false; };
     hooks.messageCut = [] {};
     zk::Framer framer(std::move(hooks));
@@ -145,7 +219,7 @@ void BM_FramingAndDecode(benchmark::State& bench) {
     }
     bench.SetItemsProcessed(bench.iterations() * kChannels);
 }
-BENCHMARK(BM_FramingAndDecode);
+BENCHMARK(BM_FramingDispatchAndDecode);
 #endif
 
 }  // namespace
