@@ -61,7 +61,7 @@ test)
     build "$here/build-fuzz" -DZK_FUZZ=ON -DZK_BUILD_UI=OFF -DZK_BENCH=OFF \
         -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
     for f in "$here"/build-fuzz/fuzz/*/fuzz_*; do
-        [ -x "$f" ] || continue
+        [ -f "$f" ] && [ -x "$f" ] || continue
         echo "-- $(basename "$f")"
         "$f" -max_total_time="${ZK_FUZZ_SECONDS:-20}" -rss_limit_mb=2048 2>&1 | tail -2
     done
