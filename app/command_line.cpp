@@ -2,6 +2,21 @@
 
 namespace zk::app {
 
+namespace {
+bool isQtOptionWithValue(const QString& a) {
+    static const QStringList kOptions{"-platform", "-platformpluginpath", "-platformtheme",
+                                      "-plugin",   "-qwindowgeometry",     "-qwindowicon",
+                                      "-qwindowtitle", "-style",           "-stylesheet",
+                                      "-display",  "-geometry",            "-title",
+                                      "-session"};
+    return kOptions.contains(a);
+}
+bool isQtFlag(const QString& a) {
+    static const QStringList kFlags{"-reverse", "-widgetcount", "-nograb", "-dograb", "-sync"};
+    return kFlags.contains(a);
+}
+}  // namespace
+
 CommandLine parseCommandLine(const QStringList& args) {
     CommandLine cl;
     for (int i = 1; i < args.size(); ++i) {
@@ -28,8 +43,9 @@ CommandLine parseCommandLine(const QStringList& args) {
             cl.help = true;
         } else if (a == "--version" || a == "-v") {
             cl.version = true;
-        } else if (a.startsWith("-platform") || a.startsWith("-style") || a.startsWith("-qwindow")) {
-            // Qt's own options are consumed by QApplication before we look.
+        } else if (isQtOptionWithValue(a)) {
+            ++i;  // Qt's own options are for QApplication
+        } else if (isQtFlag(a)) {
             continue;
         } else {
             cl.error = "unknown option: " + a;

@@ -49,12 +49,12 @@ zk::app::Placement placementOf(const QWidget& w) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName("zelkor2");
-    QApplication::setApplicationVersion(
-        QStringLiteral("%1.%2").arg(ZK_VERSION_MAJOR).arg(ZK_VERSION_MINOR));
-
-    const zk::app::CommandLine cl = zk::app::parseCommandLine(QApplication::arguments());
+    // The command line is read before any window system is touched, so --help, --version and
+    // a wrong option work without a display.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    const zk::app::CommandLine cl = zk::app::parseCommandLine(arguments);
+    const QString version = QStringLiteral("%1.%2").arg(ZK_VERSION_MAJOR).arg(ZK_VERSION_MINOR);
     if (!cl.error.isEmpty()) {
         std::fprintf(stderr, "zelkor2: %s\n%s", qPrintable(cl.error),
                      qPrintable(zk::app::usageText()));
@@ -65,9 +65,13 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (cl.version) {
-        std::printf("zelkor2 %s\n", qPrintable(QApplication::applicationVersion()));
+        std::printf("zelkor2 %s\n", qPrintable(version));
         return 0;
     }
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("zelkor2");
+    QApplication::setApplicationVersion(version);
 
     auto driver = zk::app::chooseDriver(cl);
 
