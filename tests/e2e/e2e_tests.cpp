@@ -153,4 +153,15 @@ TEST(EndToEnd, programGreetsTheTesterAsksOnFirstContactReconnectsAndSignsOff) {
     std::filesystem::remove_all(dir);
 }
 
+TEST(EndToEnd, wrongOptionPrintsTheUsageAndExitsWithTwoEvenWithoutADisplay) {
+    Child program({ZELKOR2_BINARY, "--frobnicate"}, {"DISPLAY=", "QT_QPA_PLATFORM=xcb"});
+    ASSERT_TRUE(program.started());
+    EXPECT_EQ(program.waitExit(10s), std::optional<int>(2));
+    Child help({ZELKOR2_BINARY, "--help"}, {"DISPLAY=", "QT_QPA_PLATFORM=xcb"});
+    const auto line = help.readLine(5s);
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->rfind("usage: zelkor2", 0), 0u);
+    EXPECT_EQ(help.waitExit(10s), std::optional<int>(0));
+}
+
 }  // namespace
