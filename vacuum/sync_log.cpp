@@ -1,5 +1,7 @@
 #include "vacuum/sync_log.h"
 
+#include <cstdlib>
+
 #include <algorithm>
 #include <limits>
 
@@ -104,16 +106,19 @@ const SyncLogDrawing& SyncLog::clearedDrawing() {
     return drawing_;
 }
 
-// The tolerance lines are active series too, so they take part in both rules.
+// The tolerance lines are active series too, so they take part in both rules. The Y axis is
+// symmetric around 0 and reaches the point farthest from it on either side, so a channel that
+// lies far below the fixed one stays on the chart.
 void SyncLog::adjustAxes() {
     std::int64_t highX = kToleranceUpper.back().first;
     std::int64_t highY = kToleranceUpper.back().second;
-    for (const auto& p : kToleranceLower) highY = std::max<std::int64_t>(highY, p.second);
+    for (const auto& p : kToleranceLower)
+        highY = std::max<std::int64_t>(highY, std::abs(std::int64_t{p.second}));
     for (const auto& curve : drawing_.curves) {
         if (!curve.active) continue;
         for (const auto& [x, y] : curve.points) {
             highX = std::max<std::int64_t>(highX, x);
-            highY = std::max<std::int64_t>(highY, y);
+            highY = std::max<std::int64_t>(highY, std::abs(std::int64_t{y}));
         }
     }
     if (drawing_.xMax > 0 && highX + 200 > drawing_.xMin) {

@@ -185,6 +185,15 @@ TEST_F(SyncLogTest, axesGrowWithTheHighestPoint) {
     EXPECT_EQ(d.yMax, 30);
 }
 
+TEST_F(SyncLogTest, axesAlsoReachAChannelFarBelowTheFixedOne) {
+    state.maximum[0] = 85;  // 25 mbar less than the fixed channel
+    feed({1500});
+    const SyncLogDrawing& d = log.draw(2);
+    EXPECT_EQ(d.curves[0].points, (std::vector<std::pair<int, int>>{{1500, -25}}));
+    EXPECT_EQ(d.yMin, -30);
+    EXPECT_EQ(d.yMax, 30);
+}
+
 TEST_F(SyncLogTest, clearedDrawingEmptiesEveryCurve) {
     feed({1500});
     log.draw(2);
