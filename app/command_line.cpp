@@ -4,10 +4,12 @@ namespace zk::app {
 
 namespace {
 bool isQtOptionWithValue(const QString& a) {
-    static const QStringList kOptions{"-platform", "-platformpluginpath", "-platformtheme",
-                                      "-plugin",   "-qwindowgeometry",     "-qwindowicon",
-                                      "-qwindowtitle", "-style",           "-stylesheet",
-                                      "-display",  "-geometry",            "-title",
+    static const QStringList kOptions{"-platform",        "-platformpluginpath",
+                                      "-platformtheme",   "-plugin",
+                                      "-qwindowgeometry", "-qwindowicon",
+                                      "-qwindowtitle",    "-style",
+                                      "-stylesheet",      "-display",
+                                      "-geometry",        "-title",
                                       "-session"};
     return kOptions.contains(a);
 }
@@ -22,7 +24,8 @@ CommandLine parseCommandLine(const QStringList& args) {
     for (int i = 1; i < args.size(); ++i) {
         const QString& a = args[i];
         if (a == "--simulate") {
-            if (cl.link == CommandLine::Link::Port) cl.error = "--simulate and --port exclude each other";
+            if (cl.link == CommandLine::Link::Port)
+                cl.error = "--simulate and --port exclude each other";
             cl.link = CommandLine::Link::Simulate;
         } else if (a == "--port" || a.startsWith("--port=")) {
             QString path;
@@ -36,7 +39,8 @@ CommandLine parseCommandLine(const QStringList& args) {
                 path = a.mid(7);
             }
             if (path.isEmpty()) cl.error = "--port needs a path";
-            if (cl.link == CommandLine::Link::Simulate) cl.error = "--simulate and --port exclude each other";
+            if (cl.link == CommandLine::Link::Simulate)
+                cl.error = "--simulate and --port exclude each other";
             cl.link = CommandLine::Link::Port;
             cl.port = path;
         } else if (a == "--help" || a == "-h") {

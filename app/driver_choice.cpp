@@ -17,7 +17,8 @@ std::unique_ptr<zk::Driver> chooseDriver(const CommandLine& cl) {
         }
         case CommandLine::Link::Port:
             return zk::makeDriver(zk::DriverKind::SerialPort, cl.port.toStdString());
-        case CommandLine::Link::Auto: break;
+        case CommandLine::Link::Auto:
+            break;
     }
     return zk::makeDriver(zk::DriverKind::Auto);
 }

@@ -65,6 +65,8 @@ QString SettingsStore::downloadAddress() const {
         .toString();
 }
 
-void SettingsStore::sync() { settings_->sync(); }
+void SettingsStore::sync() {
+    settings_->sync();
+}
 
 }  // namespace zk::app

@@ -24,7 +24,7 @@ struct Placement {
 };
 
 class SettingsStore {
-public:
+  public:
     // The user's store (see above).
     SettingsStore();
     // A store in the given INI file (tests).
@@ -40,7 +40,7 @@ public:
     void sync();
     QString location() const { return settings_->fileName(); }
 
-private:
+  private:
     std::unique_ptr<QSettings> settings_;
 };
 

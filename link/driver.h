@@ -21,7 +21,7 @@ enum DriverStatus : int {
 inline constexpr std::uint32_t kDriverBufferSize = 65536;
 
 class Driver {
-public:
+  public:
     virtual ~Driver() = default;
 
     // Discovery: number of attached devices, and description / serial number by index.

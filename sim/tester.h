@@ -2,8 +2,8 @@
 // The virtual ZELKOR-II: reads command lines, answers them and streams the readings of its
 // current mode, on a clock the caller passes in (so tests run it deterministically).
 #include <array>
-#include <optional>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 

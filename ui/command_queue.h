@@ -13,7 +13,7 @@ namespace zk::ui {
 
 class CommandQueue : public QObject {
     Q_OBJECT
-public:
+  public:
     using SendFn = std::function<void(const std::string&)>;
     explicit CommandQueue(SendFn send, QObject* parent = nullptr);
 
@@ -27,10 +27,10 @@ public:
     // Drops everything queued (a new page of the conversation starts).
     void clear();
 
-signals:
+  signals:
     void drained();
 
-private:
+  private:
     void run();
     struct Item {
         std::string text;

@@ -7,7 +7,7 @@
 namespace zk::ui {
 
 class HelpDocuments {
-public:
+  public:
     explicit HelpDocuments(QString applicationFolder) : app_folder_(std::move(applicationFolder)) {}
 
     void setLanguageSuffix(const QString& suffix) { suffix_ = suffix; }
@@ -17,9 +17,11 @@ public:
     QString pathFor(const QString& name, bool withSuffix) const;
     // The existing file whose name matches without regard to case; empty when there is none.
     QString find(const QString& name, bool withSuffix) const;
-    bool available(const QString& name, bool withSuffix) const { return !find(name, withSuffix).isEmpty(); }
+    bool available(const QString& name, bool withSuffix) const {
+        return !find(name, withSuffix).isEmpty();
+    }
 
-private:
+  private:
     QString app_folder_;
     QString suffix_;
 };

@@ -10,7 +10,7 @@ namespace zk::ui {
 
 class IndicatorStrip : public QFrame {
     Q_OBJECT
-public:
+  public:
     explicit IndicatorStrip(QWidget* parent = nullptr);
 
     Lamp* unitLamp() const { return unit_; }
@@ -21,11 +21,11 @@ public:
     // Moves the selector without emitting a change (the tester chose the language).
     void setLanguageSilently(int item);
 
-signals:
+  signals:
     // The user picked a language: item 0 = German, 1 = English.
     void languageChosen(int item);
 
-private:
+  private:
     Lamp* unit_;
     Lamp* tx_;
     Lamp* rx_;

@@ -24,36 +24,34 @@ LinkController::LinkController(zk::Driver& driver, zk::AppState& state, StatusHe
       strip_(strip),
       hooks_(std::move(hooks)),
       commands_([this](const std::string& text) { comSend(text); }),
-      poll_(driver,
-            zk::ReceivePollHooks{
-                .playbackActive = [this] { return state_.playbackActive; },
-                .deviceOpen = [this] { return state_.deviceOpen; },
-                .vehiclePageShown = [this] { return hooks_.vehiclePageShown(); },
-                .dispatch = [this](const std::string& m) { hooks_.dispatch(m); },
-                .rxLampOn = [this] { rxLampOn(); },
-                .setTimerEnabled = [this](bool on) { setReceiveEnabled(on); },
-            }),
-      supervisor_(driver, state,
-                  zk::SupervisorHooks{
-                      .setStatusText =
-                          [this](const std::string& t) { header_.setStatusText(fromCp1252(t)); },
-                      .setUnitLamp =
-                          [this](zk::UnitLampColour c) {
-                              strip_.unitLamp()->setOn(c == zk::UnitLampColour::Yellow);
-                          },
-                      .setRxTimerEnabled = [this](bool on) { setReceiveEnabled(on); },
-                      .send =
-                          [this](std::string_view cmd) {
-                              commands_.send(std::string(cmd));
-                              commands_.pause(10);
-                          },
-                      .showMainPage = [this] { hooks_.showMainPage(); },
-                      .clearPersonalisationLines = [this] { hooks_.clearPersonalisationLines(); },
-                      .setSoftwareVersionText =
-                          [this](const std::string& t) {
-                              header_.versionLabel()->setText(fromCp1252(t));
-                          },
-                  }) {
+      poll_(driver, zk::ReceivePollHooks{
+                        .playbackActive = [this] { return state_.playbackActive; },
+                        .deviceOpen = [this] { return state_.deviceOpen; },
+                        .vehiclePageShown = [this] { return hooks_.vehiclePageShown(); },
+                        .dispatch = [this](const std::string& m) { hooks_.dispatch(m); },
+                        .rxLampOn = [this] { rxLampOn(); },
+                        .setTimerEnabled = [this](bool on) { setReceiveEnabled(on); },
+                    }),
+      supervisor_(
+          driver, state,
+          zk::SupervisorHooks{
+              .setStatusText =
+                  [this](const std::string& t) { header_.setStatusText(fromCp1252(t)); },
+              .setUnitLamp =
+                  [this](zk::UnitLampColour c) {
+                      strip_.unitLamp()->setOn(c == zk::UnitLampColour::Yellow);
+                  },
+              .setRxTimerEnabled = [this](bool on) { setReceiveEnabled(on); },
+              .send =
+                  [this](std::string_view cmd) {
+                      commands_.send(std::string(cmd));
+                      commands_.pause(10);
+                  },
+              .showMainPage = [this] { hooks_.showMainPage(); },
+              .clearPersonalisationLines = [this] { hooks_.clearPersonalisationLines(); },
+              .setSoftwareVersionText =
+                  [this](const std::string& t) { header_.versionLabel()->setText(fromCp1252(t)); },
+          }) {
     named(poll_device_, "Poll_Device", 200, false);
     named(rx_, "RX", 100, false);
     named(timer1_, "Timer1", 50, true);

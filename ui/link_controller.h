@@ -27,7 +27,7 @@ struct LinkWindowHooks {
 
 class LinkController : public QObject {
     Q_OBJECT
-public:
+  public:
     LinkController(zk::Driver& driver, zk::AppState& state, StatusHeader& header,
                    IndicatorStrip& strip, LinkWindowHooks hooks, QObject* parent = nullptr);
 
@@ -45,7 +45,7 @@ public:
     // Sign-off at close: "ON0", 100 ms, "NAC", 100 ms, then the handle is closed.
     void signOffAndClose();
 
-private:
+  private:
     void comSend(const std::string& text);
     void txLampOn();
     void rxLampOn();

@@ -29,14 +29,14 @@ inline constexpr int kMenuItemCount = 16;
 
 class MainMenuSheet : public SideSheet {
     Q_OBJECT
-public:
+  public:
     explicit MainMenuSheet(QWidget* parent = nullptr);
     QPushButton* button(MenuItem item) const { return buttons_[static_cast<int>(item)]; }
 
-signals:
+  signals:
     void chosen(zk::ui::MenuItem item);
 
-private:
+  private:
     std::array<QPushButton*, kMenuItemCount> buttons_{};
 };
 

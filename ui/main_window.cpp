@@ -1,18 +1,18 @@
 #include "ui/main_window.h"
 
+#include <qcustomplot.h>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
-#include <QLineEdit>
-#include <QSpinBox>
-#include <qcustomplot.h>
-#include <QUrl>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpinBox>
 #include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include "link/driver.h"
@@ -22,9 +22,9 @@
 #include "ui/link_controller.h"
 #include "ui/main_menu_sheet.h"
 #include "ui/navigation.h"
-#include "ui/sheets/colour_box.h"
 #include "ui/pages/info_page.h"
 #include "ui/pages/mode_pages.h"
+#include "ui/sheets/colour_box.h"
 #include "ui/status_header.h"
 #include "ui/vacuum/vacuum_pages.h"
 #include "ui/widgets/lamp.h"
@@ -38,7 +38,7 @@ namespace zk::ui {
 // What the main window composes beyond its frame: the pages, the vacuum state and pipeline, the
 // dispatcher and the main-menu return with its retry timer.
 class WindowParts : public zk::MainMenuHooks {
-public:
+  public:
     explicit WindowParts(TForm1& w) : window(w) {
         auto name = [](QTimer& t, const char* n, int ms, bool once) {
             t.setObjectName(n);
@@ -161,7 +161,10 @@ void TForm1::buildLayout() {
                     if (auto* m = findChild<NeedleMeter*>("Meter1")) m->setValue(0);
                     if (auto* g = findChild<NumericGauge*>("Series11")) g->setValueText("---");
                 },
-            .setReceiveEnabled = [this](bool on) { if (link_) link_->setReceiveEnabled(on); },
+            .setReceiveEnabled =
+                [this](bool on) {
+                    if (link_) link_->setReceiveEnabled(on);
+                },
             .clearTemperatureHistory = [] {},
             .checkHelp = [this](zk::Page p) { checkHelp(p); },
         });
@@ -179,8 +182,8 @@ void TForm1::buildLayout() {
     }
     main_menu_ = new MainMenuSheet(side_);
     nav_->addSheet(zk::Sheet::TabSheet1, main_menu_);
-    for (int s = static_cast<int>(zk::Sheet::TabSheet3); s <= static_cast<int>(zk::Sheet::TabSheet13);
-         ++s) {
+    for (int s = static_cast<int>(zk::Sheet::TabSheet3);
+         s <= static_cast<int>(zk::Sheet::TabSheet13); ++s) {
         const auto sheet = static_cast<zk::Sheet>(s);
         SideSheet* w = parts_->vacuum_pages->sheet(sheet);
         if (!w) w = parts_->mode_pages->createSheet(sheet, side_);
@@ -192,7 +195,8 @@ void TForm1::buildLayout() {
     if (auto* back = side_->findChild<QPushButton*>("JvXPButton84"))
         connect(back, &QPushButton::clicked, this,
                 [this] { showPage(zk::Page::info, zk::Sheet::TabSheet1); });
-    connect(strip_, &IndicatorStrip::languageChosen, this, [this](int item) { Translate(item + 1); });
+    connect(strip_, &IndicatorStrip::languageChosen, this,
+            [this](int item) { Translate(item + 1); });
     if (InfoPage* info = parts_->mode_pages->info())
         connect(info, &InfoPage::makerLinkClicked, this, [this] {
             if (!maker_address_.isEmpty()) QDesktopServices::openUrl(QUrl(maker_address_));
@@ -257,24 +261,44 @@ void TForm1::FormClose() {
 
 void TForm1::menuChosen(MenuItem item) {
     switch (item) {
-        case MenuItem::Info: returnToMainMenu(); break;
-        case MenuItem::Unterdruck: parts_->vacuum_pages->enterVacuumDisplay(); break;
+        case MenuItem::Info:
+            returnToMainMenu();
+            break;
+        case MenuItem::Unterdruck:
+            parts_->vacuum_pages->enterVacuumDisplay();
+            break;
         case MenuItem::MotronicLesen:
             sendCommand("M02");
             if (auto* p = findChild<QWidget*>("Panel9")) p->hide();
             break;
-        case MenuItem::MotronicLoeschen: sendCommand("M03"); break;
-        case MenuItem::AbsLesen: sendCommand("M04"); break;
-        case MenuItem::AbsLoeschen: sendCommand("M05"); break;
-        case MenuItem::Drosselklappenpoti: sendCommand("M06"); break;
-        case MenuItem::Voltmeter: sendCommand("M07"); break;
+        case MenuItem::MotronicLoeschen:
+            sendCommand("M03");
+            break;
+        case MenuItem::AbsLesen:
+            sendCommand("M04");
+            break;
+        case MenuItem::AbsLoeschen:
+            sendCommand("M05");
+            break;
+        case MenuItem::Drosselklappenpoti:
+            sendCommand("M06");
+            break;
+        case MenuItem::Voltmeter:
+            sendCommand("M07");
+            break;
         case MenuItem::Oszilloskop:
             sendCommand("M08");
             applyScopeCurveStyle();
             break;
-        case MenuItem::Schliesswinkel: sendCommand("M10"); break;
-        case MenuItem::Temperatur: sendCommand("M12"); break;
-        case MenuItem::Bremsfluessigkeit: sendCommand("M13"); break;
+        case MenuItem::Schliesswinkel:
+            sendCommand("M10");
+            break;
+        case MenuItem::Temperatur:
+            sendCommand("M12");
+            break;
+        case MenuItem::Bremsfluessigkeit:
+            sendCommand("M13");
+            break;
         case MenuItem::Setup:
             for (const char* n : {"Edit2", "Edit3", "Edit4", "Edit5"})
                 if (auto* e = findChild<QLineEdit*>(n)) e->clear();
@@ -283,13 +307,17 @@ void TForm1::menuChosen(MenuItem item) {
             pauseCommands(300);
             sendCommand("M09");
             break;
-        case MenuItem::Fahrzeuge: showPage(zk::Page::Fahrzeuge, zk::Sheet::TabSheet13); break;
+        case MenuItem::Fahrzeuge:
+            showPage(zk::Page::Fahrzeuge, zk::Sheet::TabSheet13);
+            break;
         case MenuItem::Update:
             link_->setReceiveEnabled(false);
             sendCommand("UPL");
             showPage(zk::Page::update, zk::Sheet::TabSheet12);
             break;
-        case MenuItem::Beende: close(); break;
+        case MenuItem::Beende:
+            close();
+            break;
     }
 }
 
@@ -313,13 +341,25 @@ void TForm1::COMPUTE_RECEIVE(const std::string& message) {
     }
 }
 
-void TForm1::sendCommand(const std::string& text) { link_->send(text); }
-void TForm1::pauseCommands(int ms) { link_->pause(ms); }
-void TForm1::showPage(zk::Page page, zk::Sheet sheet) { nav_->showPage(page, sheet); }
-zk::Page TForm1::currentPage() const { return nav_->currentPage(); }
-void TForm1::returnToMainMenu() { parts_->menu_return->start(); }
+void TForm1::sendCommand(const std::string& text) {
+    link_->send(text);
+}
+void TForm1::pauseCommands(int ms) {
+    link_->pause(ms);
+}
+void TForm1::showPage(zk::Page page, zk::Sheet sheet) {
+    nav_->showPage(page, sheet);
+}
+zk::Page TForm1::currentPage() const {
+    return nav_->currentPage();
+}
+void TForm1::returnToMainMenu() {
+    parts_->menu_return->start();
+}
 
-void TForm1::openHelp(const QString& name, bool withSuffix) { openFile(help_.find(name, withSuffix)); }
+void TForm1::openHelp(const QString& name, bool withSuffix) {
+    openFile(help_.find(name, withSuffix));
+}
 bool TForm1::helpAvailable(const QString& name, bool withSuffix) const {
     return help_.available(name, withSuffix);
 }
@@ -336,12 +376,23 @@ void TForm1::checkHelp(zk::Page page) {
     using zk::Page;
     const char* document = nullptr;
     switch (page) {
-        case Page::motroniclesen: document = "M02"; break;
-        case Page::Motronic_reset_1: document = "M03-1"; break;
-        case Page::abslesen: document = "M04"; break;
-        case Page::absclear: document = "M05"; break;
-        case Page::drosselklappenpoti1: document = "M06-1"; break;
-        default: break;
+        case Page::motroniclesen:
+            document = "M02";
+            break;
+        case Page::Motronic_reset_1:
+            document = "M03-1";
+            break;
+        case Page::abslesen:
+            document = "M04";
+            break;
+        case Page::absclear:
+            document = "M05";
+            break;
+        case Page::drosselklappenpoti1:
+            document = "M06-1";
+            break;
+        default:
+            break;
     }
     if (document) setButtonEnabled("JvXPButton30", help_.available(document, true));
     if (page == Page::Bremstest) setButtonEnabled("JvXPButton73", help_.available("M13", true));
@@ -360,8 +411,12 @@ void TForm1::Translate(int language) {
     if (language == 2) help_.setLanguageSuffix("-en");
 }
 
-void TForm1::setLanguageIndex(int item) { strip_->setLanguageSilently(item); }
-int TForm1::languageIndex() const { return strip_->languageSelector()->currentIndex(); }
+void TForm1::setLanguageIndex(int item) {
+    strip_->setLanguageSilently(item);
+}
+int TForm1::languageIndex() const {
+    return strip_->languageSelector()->currentIndex();
+}
 
 void TForm1::setLineWidths(int curves, int log) {
     if (auto* s = findChild<QSpinBox*>("SpinEdit1")) s->setValue(curves);

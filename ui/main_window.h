@@ -34,7 +34,7 @@ struct WindowFolders {
 
 class TForm1 : public QWidget, public WindowServices {
     Q_OBJECT
-public:
+  public:
     TForm1(zk::Driver& driver, WindowFolders folders, QWidget* parent = nullptr);
     ~TForm1() override;
 
@@ -73,11 +73,11 @@ public:
     StatusHeader& statusHeader() { return *header_; }
     const WindowFolders& folders() const { return folders_; }
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     void FormCreate();
     void FormShow();
     void FormClose();

@@ -25,7 +25,7 @@ void runPageEntryActions(zk::Page page, const PageEntryHooks& hooks);
 
 class Navigation : public QObject {
     Q_OBJECT
-public:
+  public:
     Navigation(QStackedWidget* pane, QStackedWidget* sidePanel, PageEntryHooks hooks,
                QObject* parent = nullptr);
 
@@ -39,10 +39,10 @@ public:
     zk::Sheet currentSheet() const { return current_sheet_; }
     bool hasShownAPage() const { return shown_; }
 
-signals:
+  signals:
     void pageChanged(zk::Page page);
 
-private:
+  private:
     QStackedWidget* pane_;
     QStackedWidget* side_;
     PageEntryHooks hooks_;

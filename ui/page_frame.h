@@ -10,14 +10,14 @@ namespace zk::ui {
 
 class PageFrame : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit PageFrame(zk::Page page, QWidget* parent = nullptr);
 
     zk::Page page() const { return page_; }
     QWidget* body() const { return body_; }
     QLabel* titleLabel() const { return title_; }
 
-private:
+  private:
     zk::Page page_;
     QLabel* title_;
     QWidget* body_;
@@ -26,11 +26,11 @@ private:
 // A sheet of the side panel JvPageControl1: buttons top to bottom.
 class SideSheet : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit SideSheet(zk::Sheet sheet, QWidget* parent = nullptr);
     zk::Sheet sheet() const { return sheet_; }
 
-private:
+  private:
     zk::Sheet sheet_;
 };
 

@@ -25,7 +25,7 @@ StatusHeader::StatusHeader(QWidget* parent) : QFrame(parent) {
     caption_ = new QLabel("Status", this);
     caption_->setObjectName("JvNavPanelHeader1Caption");
     caption_->setStyleSheet("font-size: 13px; font-weight: bold;");
-    
+
     label27_ = new QLabel("Softwareversion?", this);
     label27_->setObjectName("Label27");
     label101_ = new QLabel(this);

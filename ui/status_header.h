@@ -8,7 +8,7 @@ namespace zk::ui {
 
 class StatusHeader : public QFrame {
     Q_OBJECT
-public:
+  public:
     explicit StatusHeader(QWidget* parent = nullptr);
 
     void setStatusText(const QString& text);
@@ -17,7 +17,7 @@ public:
     QLabel* vehicleLine1() const { return label101_; }
     QLabel* vehicleLine2() const { return label102_; }
 
-private:
+  private:
     QLabel* caption_;
     QLabel* label27_;
     QLabel* label101_;

@@ -20,11 +20,21 @@ WindowDispatch::WindowDispatch(TForm1& window, IndicatorStrip& strip, StatusHead
       channels_(channels),
       receive_text_(std::move(receiveText)) {}
 
-void WindowDispatch::showPage(Page page, Sheet sheet) { window_.showPage(page, sheet); }
-Page WindowDispatch::currentPage() const { return window_.currentPage(); }
-void WindowDispatch::send(std::string_view text) { window_.sendCommand(std::string(text)); }
-void WindowDispatch::pause(int ms) { window_.pauseCommands(ms); }
-AppState& WindowDispatch::state() { return window_.state(); }
+void WindowDispatch::showPage(Page page, Sheet sheet) {
+    window_.showPage(page, sheet);
+}
+Page WindowDispatch::currentPage() const {
+    return window_.currentPage();
+}
+void WindowDispatch::send(std::string_view text) {
+    window_.sendCommand(std::string(text));
+}
+void WindowDispatch::pause(int ms) {
+    window_.pauseCommands(ms);
+}
+AppState& WindowDispatch::state() {
+    return window_.state();
+}
 
 // Page switches of the fault-memory sequences; the lists and traces fill these pages later.
 void WindowDispatch::onM400(const Message& m) {
@@ -41,7 +51,9 @@ void WindowDispatch::onM30(const Message& m) {
     if (n.valid && n.value == 0) showPage(Page::Motronic_reset_2, Sheet::Keep);
 }
 
-void WindowDispatch::onM20(const Message&) { showPage(Page::motroniclesen2, Sheet::Keep); }
+void WindowDispatch::onM20(const Message&) {
+    showPage(Page::motroniclesen2, Sheet::Keep);
+}
 
 void WindowDispatch::onCheckIgnition(const Message& m) {
     const std::string_view f1 = m.field(1);
@@ -50,7 +62,9 @@ void WindowDispatch::onCheckIgnition(const Message& m) {
     if (f1 == "3") showPage(Page::absclear, Sheet::Keep);
 }
 
-void WindowDispatch::translate(int language) { window_.Translate(language); }
+void WindowDispatch::translate(int language) {
+    window_.Translate(language);
+}
 
 void WindowDispatch::setLanguageSelector(int item, bool silently) {
     if (silently)
@@ -63,13 +77,17 @@ void WindowDispatch::setSoftwareVersion(const std::string& caption) {
     header_.versionLabel()->setText(fromCp1252(caption));
 }
 
-void WindowDispatch::clearSyncLog() { pipeline_.clearSyncLog(); }
+void WindowDispatch::clearSyncLog() {
+    pipeline_.clearSyncLog();
+}
 
 void WindowDispatch::setFixedChannel(int channel) {
     channels_.fixedChannel = channel;
 }
 
-void WindowDispatch::setFixedChannelDisplay(int channel) { pipeline_.setFixedChannelDisplay(channel); }
+void WindowDispatch::setFixedChannelDisplay(int channel) {
+    pipeline_.setFixedChannelDisplay(channel);
+}
 
 void WindowDispatch::setChannelActivity(int k, int value, bool on) {
     pipeline_.setChannelActivity(k - 1, on ? value : 0);
@@ -79,9 +97,17 @@ void WindowDispatch::setChannelMaximum(const std::array<int, 4>& maxima) {
     pipeline_.setChannelMaximum({maxima[0], maxima[1], maxima[2], maxima[3]});
 }
 
-void WindowDispatch::resetSpeedDisplays() { pipeline_.resetSpeedDisplays(); }
-void WindowDispatch::showDifferential() { pipeline_.showDifferential(); }
-void WindowDispatch::drawGraph() { pipeline_.drawGraph(receive_text_()); }
-void WindowDispatch::allOff() { pipeline_.showAllOff(); }
+void WindowDispatch::resetSpeedDisplays() {
+    pipeline_.resetSpeedDisplays();
+}
+void WindowDispatch::showDifferential() {
+    pipeline_.showDifferential();
+}
+void WindowDispatch::drawGraph() {
+    pipeline_.drawGraph(receive_text_());
+}
+void WindowDispatch::allOff() {
+    pipeline_.showAllOff();
+}
 
 }  // namespace zk::ui

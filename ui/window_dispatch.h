@@ -8,7 +8,7 @@
 namespace zk::vacuum {
 class VacuumPipeline;
 struct ChannelState;
-}
+}  // namespace zk::vacuum
 
 namespace zk::ui {
 
@@ -17,7 +17,7 @@ class IndicatorStrip;
 class StatusHeader;
 
 class WindowDispatch : public zk::DispatchTarget {
-public:
+  public:
     WindowDispatch(TForm1& window, IndicatorStrip& strip, StatusHeader& header,
                    zk::vacuum::VacuumPipeline& pipeline, zk::vacuum::ChannelState& channels,
                    std::function<std::string_view()> receiveText);
@@ -66,7 +66,7 @@ public:
     void drawGraph() override;
     void allOff() override;
 
-private:
+  private:
     TForm1& window_;
     IndicatorStrip& strip_;
     StatusHeader& header_;

@@ -10,7 +10,7 @@
 namespace zk::ui {
 
 class WindowServices {
-public:
+  public:
     virtual ~WindowServices() = default;
 
     // COM_SEND through the paced command queue: commands go out in order; pauseCommands(ms)

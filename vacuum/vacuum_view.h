@@ -16,8 +16,8 @@ enum class VacuumPage { Curves, Differential, RoundGauges, SyncLog, Other };
 
 // One smoothed log curve of the chart Chart10 (Series7..Series10 and their point series).
 struct SyncLogCurve {
-    bool active = false;   // the fixed channel's own curve is inactive
-    std::string title;     // "CH j-f"; left unchanged when empty
+    bool active = false;                      // the fixed channel's own curve is inactive
+    std::string title;                        // "CH j-f"; left unchanged when empty
     std::vector<std::pair<int, int>> points;  // (rpm, mbar), bins with a value only
 };
 
@@ -28,7 +28,7 @@ struct SyncLogDrawing {
 };
 
 class VacuumView {
-public:
+  public:
     virtual ~VacuumView() = default;
 
     virtual VacuumPage shownPage() const = 0;

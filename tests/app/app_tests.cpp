@@ -29,7 +29,9 @@ TEST(CommandLine, optionsAreReadAndUnknownOnesRefused) {
         {{"zelkor2", "--simulate", "--port", "/x"}, CommandLine::Link::Port, "/x", true},
         {{"zelkor2", "--frobnicate"}, CommandLine::Link::Auto, "", true},
         {{"zelkor2", "extra"}, CommandLine::Link::Auto, "", true},
-        {{"zelkor2", "-platform", "offscreen", "--simulate"}, CommandLine::Link::Simulate, "",
+        {{"zelkor2", "-platform", "offscreen", "--simulate"},
+         CommandLine::Link::Simulate,
+         "",
          false},
     };
     for (const auto& c : cases) {

@@ -12,8 +12,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -25,7 +25,7 @@ using namespace std::chrono_literals;
 
 // A child process whose standard output we read line by line.
 class Child {
-public:
+  public:
     Child(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv) {
         int out[2];
         if (::pipe(out) != 0) return;
@@ -105,7 +105,7 @@ public:
         return std::nullopt;
     }
 
-private:
+  private:
     pid_t pid_ = -1;
     int fd_ = -1;
     bool exited_ = false;
@@ -113,8 +113,8 @@ private:
 };
 
 TEST(EndToEnd, programGreetsTheTesterAsksOnFirstContactReconnectsAndSignsOff) {
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("zelkor2-e2e-" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("zelkor2-e2e-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const std::string link = (dir / "tty").string();
 

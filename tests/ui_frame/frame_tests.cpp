@@ -30,7 +30,7 @@ class FrameTests : public QObject {
         }
     };
 
-private slots:
+  private slots:
     void pageEntryActionsRunInOrderPerPage_data() {
         QTest::addColumn<int>("page");
         QTest::addColumn<QStringList>("expected");

@@ -39,7 +39,7 @@ class WindowTests : public QObject {
         return out;
     }
 
-private slots:
+  private slots:
     void titleCarriesTheProgramVersion() {
         QCOMPARE(zk::ui::TForm1::titleText(),
                  QStringLiteral("ZELKOR-II  Synchron- und Diagnosetester  V-%1.%2")
