@@ -153,7 +153,7 @@ QFrame* CurvesPage::buildPanel22() {
     inner->setContentsMargins(0, 0, 0, 0);
     gauge_fault_ = new LinearGauge("LinearGauge1", chart24);
     gauge_fault_->setRange(0, 10);
-    gauge_fault_->setDecimals(1);
+    gauge_fault_->setDecimals(0);  // value format "0"; the hand shows the tenths
     gauge_fault_->addBand(0, 5, QColor(0x1E, 0xC8, 0x1E));
     gauge_fault_->addBand(5, 10, QColor(0x64, 0x64, 0x64));
     gauge_fault_->setHandColor(QColor(0xFF, 0x00, 0x00));
