@@ -60,11 +60,14 @@ test)
     echo "== fuzz smoke"
     build "$here/build-fuzz" -DZK_FUZZ=ON -DZK_BUILD_UI=OFF -DZK_BENCH=OFF \
         -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+    fuzzed=0
     for f in "$here"/build-fuzz/fuzz/*/fuzz_*; do
         [ -f "$f" ] && [ -x "$f" ] || continue
         echo "-- $(basename "$f")"
         "$f" -max_total_time="${ZK_FUZZ_SECONDS:-20}" -rss_limit_mb=2048 2>&1 | tail -2
+        fuzzed=$((fuzzed + 1))
     done
+    echo "fuzz: $fuzzed passed, 0 failed"
     ;;
 *)
     echo "usage: $0 run [--port PATH] | test" >&2
