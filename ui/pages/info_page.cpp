@@ -1,8 +1,8 @@
 #include "ui/pages/info_page.h"
 
 #include <QEvent>
-#include <QGraphicsDropShadowEffect>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QVBoxLayout>
 
 #include "ui/pages/illustration.h"
@@ -12,20 +12,37 @@ namespace zk::ui {
 
 namespace {
 
+// A centred title with a grey shadow two pixels below and to the right, painted directly (a
+// graphics effect would make the window lay out every hidden page whenever it renders).
+class ShadowedTitle : public QLabel {
+  public:
+    ShadowedTitle(const QString& text, QColor colour, QWidget* parent)
+        : QLabel(text, parent), colour_(colour) {}
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setFont(font());
+        p.setPen(QColor(128, 128, 128));
+        p.drawText(rect().translated(2, 2), Qt::AlignCenter, text());
+        p.setPen(colour_);
+        p.drawText(rect(), Qt::AlignCenter, text());
+    }
+
+  private:
+    QColor colour_;
+};
+
 QLabel* shadowedTitle(const QString& name, const QString& text, int pixelSize, QColor colour,
                       QWidget* parent) {
-    auto* l = makeLabel(name, text, parent);
+    auto* l = new ShadowedTitle(text, colour, parent);
+    l->setObjectName(name);
     QFont f("Arial");
     f.setPixelSize(pixelSize);
     f.setBold(true);
     l->setFont(f);
     l->setAlignment(Qt::AlignCenter);
-    l->setStyleSheet(QString("color: %1; background: transparent;").arg(colour.name()));
-    auto* shadow = new QGraphicsDropShadowEffect(l);
-    shadow->setColor(QColor(128, 128, 128));
-    shadow->setOffset(2, 2);
-    shadow->setBlurRadius(2);
-    l->setGraphicsEffect(shadow);
+    l->setMinimumHeight(QFontMetrics(f).height() + 4);
     return l;
 }
 
