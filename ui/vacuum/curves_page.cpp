@@ -96,8 +96,14 @@ void CurvesPage::buildChart1() {
 
     QVector<double> keys(zk::vacuum::kSamples), zeros(zk::vacuum::kSamples, 0.0);
     for (int i = 0; i < zk::vacuum::kSamples; ++i) keys[i] = i;
+    // The curves change with every block, axes and grid almost never: the curves get a buffered
+    // layer of their own, so a block redraws only that layer.
+    chart1_->addLayer("curves", chart1_->layer("main"), QCustomPlot::limAbove);
+    curves_layer_ = chart1_->layer("curves");
+    curves_layer_->setMode(QCPLayer::lmBuffered);
     for (size_t k = 0; k < kCurves.size(); ++k) {
         QCPGraph* graph = chart1_->addGraph();
+        graph->setLayer(curves_layer_);
         graph->setName(kCurves[k].name);  // the legend is hidden; the title is kept aside
         graph->setObjectName(kCurves[k].name);
         graph->setProperty("title", QString::fromUtf8(kCurves[k].title));
@@ -230,13 +236,27 @@ void CurvesPage::clearCurves() {
     for (int k = 0; k < 4; ++k) fillInPlace(series_[size_t(k)], zeros);
 }
 
-void CurvesPage::replotBars() {
+void CurvesPage::replotPeakBars() {
     replotIfVisible(chart2_);
+}
+
+void CurvesPage::replotRelativeBars() {
     replotIfVisible(chart3_);
 }
 
+// Several blocks arrive in one poll: their curves are drawn once, after the poll.
 void CurvesPage::replotCurves() {
-    replotIfVisible(chart1_);
+    if (curves_replot_pending_ || !chart1_->isVisible() || chart1_->width() <= 1 ||
+        chart1_->height() <= 1)
+        return;
+    curves_replot_pending_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            curves_replot_pending_ = false;
+            curves_layer_->replot();  // a full replot when the buffers are not set up yet
+        },
+        Qt::QueuedConnection);
 }
 
 void CurvesPage::applyHiddenTexts() {

@@ -34,7 +34,8 @@ class CurvesPage : public PageFrame {
 
     ChannelBars& peakBars() { return *peak_; }          // LineSeries1 on Chart2
     ChannelBars& relativeBars() { return *relative_; }  // BarSeries1 on Chart3
-    void replotBars();
+    void replotPeakBars();
+    void replotRelativeBars();
     void replotCurves();
 
     QCustomPlot* chart1() const { return chart1_; }
@@ -60,6 +61,8 @@ class CurvesPage : public PageFrame {
     QFrame* buildPanel4();
 
     QCustomPlot* chart1_ = nullptr;
+    QCPLayer* curves_layer_ = nullptr;  // the five curves, buffered on their own
+    bool curves_replot_pending_ = false;
     std::array<QCPGraph*, 5> series_{};
     QSpinBox* spin_ = nullptr;
     QCheckBox* average_box_ = nullptr;

@@ -60,7 +60,7 @@ void VacuumDisplay::setCurve(int channel, const zk::vacuum::ChannelRow& samples)
 
 void VacuumDisplay::setPeakBar(int channel, double value) {
     w_.curves->peakBars().setValue(channel, value);
-    w_.curves->replotBars();
+    w_.curves->replotPeakBars();
 }
 
 void VacuumDisplay::setAverageCurve(const zk::vacuum::ChannelRow& average) {
@@ -90,7 +90,7 @@ void VacuumDisplay::setFixedLabel(const std::string& s) {
 
 void VacuumDisplay::setRelativeBar(int channel, double value) {
     w_.curves->relativeBars().setValue(channel, value);
-    w_.curves->replotBars();
+    w_.curves->replotRelativeBars();
 }
 
 void VacuumDisplay::setErrorBar(int channel, double value, double error) {
