@@ -1,12 +1,10 @@
 #include "ui/main_window.h"
 
-#include <qcustomplot.h>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -24,12 +22,9 @@
 #include "ui/navigation.h"
 #include "ui/pages/info_page.h"
 #include "ui/pages/mode_pages.h"
-#include "ui/sheets/colour_box.h"
 #include "ui/status_header.h"
 #include "ui/vacuum/vacuum_pages.h"
 #include "ui/widgets/lamp.h"
-#include "ui/widgets/needle_meter.h"
-#include "ui/widgets/numeric_gauge.h"
 #include "ui/window_dispatch.h"
 #include "vacuum/vacuum_pipeline.h"
 
@@ -139,35 +134,7 @@ void TForm1::buildLayout() {
     row->addLayout(left, 1);
     row->addWidget(right);
 
-    nav_ = std::make_unique<Navigation>(
-        pane_, side_,
-        PageEntryHooks{
-            .closeRecording = [] {},
-            .clearHolds =
-                [this] {
-                    state_.temperatureHold = false;
-                    state_.scopeHold = false;
-                    for (const char* n : {"JvLED5", "JvLED4"})
-                        if (auto* l = findChild<Lamp*>(n)) l->setOn(false);
-                },
-            .resetCylinderCount =
-                [this] {
-                    auto* l61 = findChild<QLabel*>("Label61");
-                    auto* l62 = findChild<QLabel*>("Label62");
-                    if (l61) l61->setText("4 " + (l62 ? l62->text() : QString()));
-                },
-            .resetVoltmeter =
-                [this] {
-                    if (auto* m = findChild<NeedleMeter*>("Meter1")) m->setValue(0);
-                    if (auto* g = findChild<NumericGauge*>("Series11")) g->setValueText("---");
-                },
-            .setReceiveEnabled =
-                [this](bool on) {
-                    if (link_) link_->setReceiveEnabled(on);
-                },
-            .clearTemperatureHistory = [] {},
-            .checkHelp = [this](zk::Page p) { checkHelp(p); },
-        });
+    nav_ = std::make_unique<Navigation>(pane_, side_, pageEntryHooks());
 
     parts_->mode_pages = std::make_unique<ModePages>(*this);
     parts_->vacuum_pages = std::make_unique<vacuum::VacuumPages>(*this, pane_, side_);
@@ -259,76 +226,8 @@ void TForm1::FormClose() {
     link_->signOffAndClose();
 }
 
-void TForm1::menuChosen(MenuItem item) {
-    switch (item) {
-        case MenuItem::Info:
-            returnToMainMenu();
-            break;
-        case MenuItem::Unterdruck:
-            parts_->vacuum_pages->enterVacuumDisplay();
-            break;
-        case MenuItem::MotronicLesen:
-            sendCommand("M02");
-            if (auto* p = findChild<QWidget*>("Panel9")) p->hide();
-            break;
-        case MenuItem::MotronicLoeschen:
-            sendCommand("M03");
-            break;
-        case MenuItem::AbsLesen:
-            sendCommand("M04");
-            break;
-        case MenuItem::AbsLoeschen:
-            sendCommand("M05");
-            break;
-        case MenuItem::Drosselklappenpoti:
-            sendCommand("M06");
-            break;
-        case MenuItem::Voltmeter:
-            sendCommand("M07");
-            break;
-        case MenuItem::Oszilloskop:
-            sendCommand("M08");
-            applyScopeCurveStyle();
-            break;
-        case MenuItem::Schliesswinkel:
-            sendCommand("M10");
-            break;
-        case MenuItem::Temperatur:
-            sendCommand("M12");
-            break;
-        case MenuItem::Bremsfluessigkeit:
-            sendCommand("M13");
-            break;
-        case MenuItem::Setup:
-            for (const char* n : {"Edit2", "Edit3", "Edit4", "Edit5"})
-                if (auto* e = findChild<QLineEdit*>(n)) e->clear();
-            setButtonEnabled("JvXPButton14", false);
-            sendCommand("PERS 3");
-            pauseCommands(300);
-            sendCommand("M09");
-            break;
-        case MenuItem::Fahrzeuge:
-            showPage(zk::Page::Fahrzeuge, zk::Sheet::TabSheet13);
-            break;
-        case MenuItem::Update:
-            link_->setReceiveEnabled(false);
-            sendCommand("UPL");
-            showPage(zk::Page::update, zk::Sheet::TabSheet12);
-            break;
-        case MenuItem::Beende:
-            close();
-            break;
-    }
-}
-
-// The oscilloscope curve takes its colour and width from the selectors of its side sheet.
-void TForm1::applyScopeCurveStyle() {
-    auto* chart = findChild<QCustomPlot*>("Chart5");
-    auto* colour = findChild<ColourBox*>("ColSel2");
-    auto* width = findChild<QSpinBox*>("SpinEdit4");
-    if (!chart || !colour || !width || chart->graphCount() == 0) return;
-    chart->graph(0)->setPen(QPen(colour->colour(), width->value()));
-    chart->replot(QCustomPlot::rpQueuedReplot);
+void TForm1::enterVacuumDisplay() {
+    parts_->vacuum_pages->enterVacuumDisplay();
 }
 
 void TForm1::COMPUTE_RECEIVE(const std::string& message) {
@@ -370,34 +269,6 @@ QString TForm1::vehicleTitle() const {
 
 void TForm1::setButtonEnabled(const char* name, bool on) {
     if (auto* b = findChild<QPushButton*>(name)) b->setEnabled(on);
-}
-
-void TForm1::checkHelp(zk::Page page) {
-    using zk::Page;
-    const char* document = nullptr;
-    switch (page) {
-        case Page::motroniclesen:
-            document = "M02";
-            break;
-        case Page::Motronic_reset_1:
-            document = "M03-1";
-            break;
-        case Page::abslesen:
-            document = "M04";
-            break;
-        case Page::absclear:
-            document = "M05";
-            break;
-        case Page::drosselklappenpoti1:
-            document = "M06-1";
-            break;
-        default:
-            break;
-    }
-    if (document) setButtonEnabled("JvXPButton30", help_.available(document, true));
-    if (page == Page::Bremstest) setButtonEnabled("JvXPButton73", help_.available("M13", true));
-    if (page == Page::absclear || page == Page::abslesen)
-        setButtonEnabled("JvXPButton3", help_.available("ABS", false));
 }
 
 void TForm1::clearPersonalisationLines() {

@@ -23,6 +23,7 @@ class MainMenuSheet;
 class Navigation;
 class LinkController;
 class WindowParts;
+struct PageEntryHooks;
 enum class MenuItem;
 
 struct WindowFolders {
@@ -86,6 +87,8 @@ class TForm1 : public QWidget, public WindowServices {
     void applyScopeCurveStyle();
     void clearPersonalisationLines();
     void checkHelp(zk::Page page);
+    PageEntryHooks pageEntryHooks();
+    void enterVacuumDisplay();
     void setButtonEnabled(const char* name, bool on);
 
     AppState state_;
