@@ -13,6 +13,7 @@
 
 #include "link/framer.h"
 #include "protocol/dispatcher.h"
+#include "protocol/quiet_dispatch_target.h"
 #endif
 
 namespace {
@@ -123,41 +124,13 @@ BENCHMARK(BM_DecodeCurvesPageWithRecording);
 
 #ifdef ZK_BENCH_WITH_FRAMER
 // The window's side of the dispatcher as far as the vacuum messages go; everything else is a no-op.
-class PipelineTarget : public zk::DispatchTarget {
+class PipelineTarget : public zk::QuietDispatchTarget {
   public:
-    PipelineTarget(Rig& rig, const zk::Framer*& framer) : rig_(rig), framer_(framer) {}
+    PipelineTarget(Rig& rig, const zk::Framer*& framer) : rig_(rig), framer_(framer) {
+        page_ = zk::Page::anzeigeunterdruck;
+    }
     void showPage(zk::Page, zk::Sheet) override {}
-    zk::Page currentPage() const override { return zk::Page::anzeigeunterdruck; }
-    void send(std::string_view) override {}
-    void pause(int) override {}
     zk::AppState& state() override { return rig_.flags; }
-    void onPerso(const zk::Message&) override {}
-    void onM09(const zk::Message&) override {}
-    void onM09Style(const zk::Message&) override {}
-    void onM12(const zk::Message&) override {}
-    void onM10(const zk::Message&) override {}
-    void onM02(const zk::Message&) override {}
-    void onM04(const zk::Message&) override {}
-    void onM400(const zk::Message&) override {}
-    void onM05(const zk::Message&) override {}
-    void onM500(const zk::Message&) override {}
-    void onM03(const zk::Message&) override {}
-    void onM30(const zk::Message&) override {}
-    void onM20(const zk::Message&) override {}
-    void onM06(const zk::Message&) override {}
-    void onM600(const zk::Message&) override {}
-    void onM07(const zk::Message&) override {}
-    void onCheckIgnition(const zk::Message&) override {}
-    void onMotronicRead(const zk::Message&) override {}
-    void onMotronicClear(const zk::Message&) override {}
-    void onAbsClear(const zk::Message&) override {}
-    void onM13(const zk::Message&) override {}
-    void onSetOszi(const zk::Message&) override {}
-    void onStb(const zk::Message&) override {}
-    void onM08(const zk::Message&) override {}
-    void translate(int) override {}
-    void setLanguageSelector(int, bool) override {}
-    void setSoftwareVersion(const std::string&) override {}
     void clearSyncLog() override { rig_.pipeline.clearSyncLog(); }
     void setFixedChannel(int channel) override { rig_.state.fixedChannel = channel; }
     void setFixedChannelDisplay(int channel) override {
