@@ -3,6 +3,7 @@
 #include "link/com_send.h"
 #include "ui/indicator_strip.h"
 #include "ui/page_frame.h"
+#include "ui/plain_text.h"
 #include "ui/status_header.h"
 
 namespace zk::ui {
@@ -32,26 +33,25 @@ LinkController::LinkController(zk::Driver& driver, zk::AppState& state, StatusHe
                         .rxLampOn = [this] { rxLampOn(); },
                         .setTimerEnabled = [this](bool on) { setReceiveEnabled(on); },
                     }),
-      supervisor_(
-          driver, state,
-          zk::SupervisorHooks{
-              .setStatusText =
-                  [this](const std::string& t) { header_.setStatusText(fromCp1252(t)); },
-              .setUnitLamp =
-                  [this](zk::UnitLampColour c) {
-                      strip_.unitLamp()->setOn(c == zk::UnitLampColour::Yellow);
-                  },
-              .setRxTimerEnabled = [this](bool on) { setReceiveEnabled(on); },
-              .send =
-                  [this](std::string_view cmd) {
-                      commands_.send(std::string(cmd));
-                      commands_.pause(10);
-                  },
-              .showMainPage = [this] { hooks_.showMainPage(); },
-              .clearPersonalisationLines = [this] { hooks_.clearPersonalisationLines(); },
-              .setSoftwareVersionText =
-                  [this](const std::string& t) { header_.versionLabel()->setText(fromCp1252(t)); },
-          }) {
+      supervisor_(driver, state,
+                  zk::SupervisorHooks{
+                      .setStatusText =
+                          [this](const std::string& t) { header_.setStatusText(fromCp1252(t)); },
+                      .setUnitLamp =
+                          [this](zk::UnitLampColour c) {
+                              strip_.unitLamp()->setOn(c == zk::UnitLampColour::Yellow);
+                          },
+                      .setRxTimerEnabled = [this](bool on) { setReceiveEnabled(on); },
+                      .send =
+                          [this](std::string_view cmd) {
+                              commands_.send(std::string(cmd));
+                              commands_.pause(10);
+                          },
+                      .showMainPage = [this] { hooks_.showMainPage(); },
+                      .clearPersonalisationLines = [this] { hooks_.clearPersonalisationLines(); },
+                      .setSoftwareVersionText =
+                          [this](const std::string& t) { setPlainText(header_.versionLabel(), t); },
+                  }) {
     named(poll_device_, "Poll_Device", 200, false);
     named(rx_, "RX", 100, false);
     named(timer1_, "Timer1", 50, true);

@@ -3,6 +3,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "ui/plain_text.h"
+
 namespace zk::ui {
 
 namespace {
@@ -43,15 +45,17 @@ StatusHeader::StatusHeader(QWidget* parent) : QFrame(parent) {
     row->addWidget(label27_, 4);
     row->addWidget(separator(this));
     row->addLayout(vehicle, 3);
+    // Their accessible names stay Qt's default, the text shown; the object names are for the
+    // language files only. Every text here comes from the tester or a file: plain text.
     for (QLabel* l : {caption_, label27_, label101_, label102_}) {
-        l->setAccessibleName(l->objectName());
+        l->setTextFormat(Qt::PlainText);
         l->setMinimumWidth(0);
         l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     }
 }
 
 void StatusHeader::setStatusText(const QString& text) {
-    caption_->setText(text);
+    setPlainText(caption_, text);
     caption_->setToolTip(text);
 }
 

@@ -4,6 +4,7 @@
 #include "ui/indicator_strip.h"
 #include "ui/main_window.h"
 #include "ui/page_frame.h"
+#include "ui/plain_text.h"
 #include "ui/status_header.h"
 #include "vacuum/vacuum_pipeline.h"
 
@@ -74,7 +75,7 @@ void WindowDispatch::setLanguageSelector(int item, bool silently) {
 }
 
 void WindowDispatch::setSoftwareVersion(const std::string& caption) {
-    header_.versionLabel()->setText(fromCp1252(caption));
+    setPlainText(header_.versionLabel(), caption);
 }
 
 void WindowDispatch::clearSyncLog() {

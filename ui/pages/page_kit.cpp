@@ -4,6 +4,8 @@
 
 #include <QTextOption>
 
+#include "ui/plain_text.h"
+
 namespace zk::ui {
 
 QPushButton* makeButton(const QString& name, const QString& caption, QWidget* parent) {
@@ -14,8 +16,10 @@ QPushButton* makeButton(const QString& name, const QString& caption, QWidget* pa
 }
 
 QLabel* makeLabel(const QString& name, const QString& text, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
+    auto* l = new QLabel(parent);
     l->setObjectName(name);
+    // Captions of ours and texts from the tester or a language file alike: never markup.
+    setPlainText(l, text);
     return l;
 }
 
