@@ -10,6 +10,7 @@
 #include "app/command_line.h"
 #include "app/data_folders.h"
 #include "app/driver_choice.h"
+#include "app/placement.h"
 #include "app/settings_store.h"
 #include "ui/main_window.h"
 
@@ -22,7 +23,8 @@ void onSignal(int) {
     [[maybe_unused]] auto n = ::write(g_signal_pipe[1], &c, 1);
 }
 
-// SIGINT and SIGTERM close the window exactly as "Beende" does.
+// SIGINT, SIGTERM and SIGHUP (the terminal that started us closed) close the window exactly as
+// "Beende" does: settings saved, the tester signed off.
 void closeOnSignals(QWidget& window) {
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signal_pipe) != 0) return;
     auto* notifier = new QSocketNotifier(g_signal_pipe[0], QSocketNotifier::Read, &window);
@@ -37,6 +39,7 @@ void closeOnSignals(QWidget& window) {
     sa.sa_flags = SA_RESTART;
     sigaction(SIGINT, &sa, nullptr);
     sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGHUP, &sa, nullptr);
 }
 
 zk::app::Placement placementOf(const QWidget& w) {
@@ -88,7 +91,7 @@ int main(int argc, char** argv) {
     window.setLineWidths(values.lineWidth, values.logWidth);
     window.setMakerAddress(settings.makerAddress());
     if (auto p = settings.placement("Form1")) {
-        window.setGeometry(p->geometry);
+        window.setGeometry(zk::app::onScreen(p->geometry, zk::app::screenAreas()));
         if (p->state == 2) window.setWindowState(Qt::WindowMaximized);
     }
     window.setSaveSettings([&] {

@@ -14,10 +14,25 @@ bool acceptedSerialDescription(const QString& description) {
            description == QStringLiteral("ZELKOR-II USB");
 }
 
+std::vector<SerialPortEntry> systemSerialPorts() {
+    std::vector<SerialPortEntry> ports;
+    for (const QSerialPortInfo& port : QSerialPortInfo::availablePorts())
+        ports.push_back(
+            {port.description(), port.serialNumber(), port.portName(), port.systemLocation()});
+    return ports;
+}
+
+std::unique_ptr<Driver> openSystemSerialPort(const QString& path, const std::string& description) {
+    return std::make_unique<SerialDriver>(path, description);
+}
+
 }  // namespace
 
-AutoDriver::AutoDriver(std::unique_ptr<Driver> usb)
-    : usb_(usb ? std::move(usb) : std::make_unique<FtdiDriver>()) {}
+AutoDriver::AutoDriver(std::unique_ptr<Driver> usb, SerialPorts ports)
+    : usb_(usb ? std::move(usb) : std::make_unique<FtdiDriver>()), ports_(std::move(ports)) {
+    if (!ports_.list) ports_.list = systemSerialPorts;
+    if (!ports_.open) ports_.open = openSystemSerialPort;
+}
 
 AutoDriver::~AutoDriver() {
     close();
@@ -40,11 +55,10 @@ int AutoDriver::deviceCount(std::uint32_t& count) {
 
 // A serial port of a device already listed through USB is the same device: listed once.
 void AutoDriver::listSerialPorts() {
-    for (const QSerialPortInfo& port : QSerialPortInfo::availablePorts()) {
-        if (!acceptedSerialDescription(port.description())) continue;
-        Entry entry{port.description().toStdString(), port.serialNumber().toStdString(),
-                    port.systemLocation()};
-        if (entry.serial.empty()) entry.serial = port.portName().toStdString();
+    for (const SerialPortEntry& port : ports_.list()) {
+        if (!acceptedSerialDescription(port.description)) continue;
+        Entry entry{port.description.toStdString(), port.serial.toStdString(), port.path};
+        if (entry.serial.empty()) entry.serial = port.portName.toStdString();
         const bool listed = std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) {
             return e.description == entry.description && e.serial == entry.serial;
         });
@@ -75,17 +89,22 @@ int AutoDriver::openByDescription(const std::string& description) {
     return serialStatus == kDeviceNotFound ? status : serialStatus;
 }
 
+// Every port with the description is tried in turn; a port that is gone by now counts as not
+// found, one that is there but cannot be opened as not opened.
 int AutoDriver::openSerialPort(const std::string& description) {
-    for (const QSerialPortInfo& port : QSerialPortInfo::availablePorts()) {
-        if (port.description().toStdString() != description) continue;
-        auto driver = std::make_unique<SerialDriver>(port.systemLocation(), description);
-        const int status = driver->openByDescription(description);
-        if (status != kOk) return status;
-        serial_ = std::move(driver);
-        active_ = serial_.get();
-        return kOk;
+    int result = kDeviceNotFound;
+    for (const SerialPortEntry& port : ports_.list()) {
+        if (port.description.toStdString() != description) continue;
+        std::unique_ptr<Driver> driver = ports_.open(port.path, description);
+        const int status = driver ? driver->openByDescription(description) : kDeviceNotFound;
+        if (status == kOk) {
+            serial_ = std::move(driver);
+            active_ = serial_.get();
+            return kOk;
+        }
+        if (status != kDeviceNotFound) result = status;
     }
-    return kDeviceNotFound;
+    return result;
 }
 
 int AutoDriver::reset() {

@@ -3,6 +3,7 @@
 // description is one the tester reports (a chip owned by the kernel's ftdi_sio driver). Both
 // appear as one device list; opening goes through whichever backend owns the device.
 #include <QString>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,10 +12,27 @@
 
 namespace zk {
 
+// One serial port as the system lists it.
+struct SerialPortEntry {
+    QString description;  // USB product description of the chip behind the port
+    QString serial;       // USB serial number; empty when the system knows none
+    QString portName;     // "ttyUSB0"
+    QString path;         // "/dev/ttyUSB0"
+};
+
+// Where the automatic driver finds serial ports and how it opens one. The defaults ask
+// QSerialPortInfo and open a SerialDriver; tests hand in their own.
+struct SerialPorts {
+    std::function<std::vector<SerialPortEntry>()> list;
+    std::function<std::unique_ptr<Driver>(const QString& path, const std::string& description)>
+        open;
+};
+
 class AutoDriver : public Driver {
   public:
-    // The USB backend is handed in so tests can script it; the default is FtdiDriver.
-    explicit AutoDriver(std::unique_ptr<Driver> usb = nullptr);
+    // The USB backend and the serial ports are handed in so tests can script them; the defaults
+    // are FtdiDriver and the system's serial ports.
+    explicit AutoDriver(std::unique_ptr<Driver> usb = nullptr, SerialPorts ports = {});
     ~AutoDriver() override;
 
     int deviceCount(std::uint32_t& count) override;
@@ -45,6 +63,7 @@ class AutoDriver : public Driver {
     int openSerialPort(const std::string& description);
 
     std::unique_ptr<Driver> usb_;
+    SerialPorts ports_;
     std::unique_ptr<Driver> serial_;
     Driver* active_ = nullptr;
     std::vector<Entry> entries_;

@@ -87,7 +87,8 @@ int FtdiDriver::serialNumber(std::uint32_t index, std::string& text) {
 }
 
 // A matching device that cannot be opened (no access rights to the USB device) fails with
-// "not opened"; no matching device at all with "not found".
+// "not opened"; no matching device at all with "not found". A device whose strings cannot be read
+// (another FTDI cable without access rights) is not known to match: it leaves "not found".
 int FtdiDriver::openByDescription(const std::string& wanted) {
     if (handle_) return kDeviceNotOpened;
     Context context(ftdi_new());
@@ -95,13 +96,9 @@ int FtdiDriver::openByDescription(const std::string& wanted) {
     int found = 0;
     DeviceList list = findAll(context.get(), found);
     if (found < 0) return kDeviceNotFound;
-    bool unreadable = false;
     for (ftdi_device_list* node = list.get(); node; node = node->next) {
         std::string description, serial;
-        if (!readStrings(context.get(), node->dev, description, serial)) {
-            unreadable = true;
-            continue;
-        }
+        if (!readStrings(context.get(), node->dev, description, serial)) continue;
         if (description != wanted) continue;
         if (ftdi_usb_open_dev(context.get(), node->dev) < 0) return kDeviceNotOpened;
         context->usb_read_timeout = kReaderUsbTimeoutMs;
@@ -112,7 +109,7 @@ int FtdiDriver::openByDescription(const std::string& wanted) {
         reader_ = std::thread([this] { readLoop(); });
         return kOk;
     }
-    return unreadable ? kDeviceNotOpened : kDeviceNotFound;
+    return kDeviceNotFound;
 }
 
 void FtdiDriver::readLoop() {

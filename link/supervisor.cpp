@@ -1,4 +1,5 @@
 #include "link/supervisor.h"
+#include "protocol/commands.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -86,7 +87,7 @@ void Supervisor::greet() {
     if (hooks_.setUnitLamp) hooks_.setUnitLamp(UnitLampColour::Yellow);
     applyNormalLineSettings();
     if (hooks_.setRxTimerEnabled) hooks_.setRxTimerEnabled(true);
-    if (hooks_.send) hooks_.send("M99");
+    if (hooks_.send) hooks_.send(cmd::kMainMenu);
     state_.justConnected = true;
 }
 

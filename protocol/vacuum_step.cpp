@@ -14,13 +14,14 @@ bool keepsPageOnMaxima(Page p) {
 
 void channelMaxima(DispatchTarget& t, const Message& m) {
     if (!keepsPageOnMaxima(t.currentPage())) t.showPage(Page::anzeigeunterdruck, Sheet::TabSheet3);
-    // A message too short for all four channels is an invalid field: the maxima stay as they were.
-    const auto maxima = readChannelMaxima(m);
-    if (!maxima) return;
-    guarded([&] {
-        t.setChannelMaximum(*maxima);
-        if (*std::max_element(maxima->begin(), maxima->end()) == 0) t.resetSpeedDisplays();
-    });
+    // A message too short for all four channels is an invalid field: the maxima stay as they
+    // were, and the differential display, guarded on its own, still runs with them.
+    if (const auto maxima = readChannelMaxima(m)) {
+        guarded([&] {
+            t.setChannelMaximum(*maxima);
+            if (*std::max_element(maxima->begin(), maxima->end()) == 0) t.resetSpeedDisplays();
+        });
+    }
     guarded([&] { t.showDifferential(); });
 }
 

@@ -1,6 +1,7 @@
 #include "ui/link_controller.h"
 
 #include "link/com_send.h"
+#include "protocol/commands.h"
 #include "ui/indicator_strip.h"
 #include "ui/page_frame.h"
 #include "ui/plain_text.h"
@@ -58,7 +59,12 @@ LinkController::LinkController(zk::Driver& driver, zk::AppState& state, StatusHe
     named(timer2_, "Timer2", 50, true);
     connect(&poll_device_, &QTimer::timeout, this, [this] { supervisor_.tick(); });
     connect(&rx_, &QTimer::timeout, this, [this] { poll_.poll(); });
-    connect(&timer1_, &QTimer::timeout, this, [this] { strip_.rxLamp()->setOn(false); });
+    // The RX lamp's return to rest is painted at once; lighting it is left to the event loop,
+    // so a burst of messages in one poll costs one paint, not one per message.
+    connect(&timer1_, &QTimer::timeout, this, [this] {
+        strip_.rxLamp()->setOn(false);
+        strip_.rxLamp()->repaint();
+    });
     connect(&timer2_, &QTimer::timeout, this, [this] { strip_.txLamp()->setOn(false); });
 }
 
@@ -82,14 +88,13 @@ void LinkController::txLampOn() {
 
 void LinkController::rxLampOn() {
     strip_.rxLamp()->setOn(true);
-    strip_.rxLamp()->repaint();
     if (!timer1_.isActive()) timer1_.start();
 }
 
 void LinkController::signOffAndClose() {
-    commands_.send("ON0");
+    commands_.send(std::string(zk::cmd::kSignOff));
     commands_.pause(100);
-    commands_.send("NAC");
+    commands_.send(std::string(zk::cmd::kDisconnect));
     commands_.pause(100);
     commands_.flushBlocking();
     driver_.close();

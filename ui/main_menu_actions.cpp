@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 
+#include "protocol/commands.h"
 #include "ui/link_controller.h"
 #include "ui/main_menu_sheet.h"
 #include "ui/main_window.h"
@@ -12,6 +13,7 @@
 namespace zk::ui {
 
 void TForm1::menuChosen(MenuItem item) {
+    const auto ask = [this](std::string_view command) { sendCommand(std::string(command)); };
     switch (item) {
         case MenuItem::Info:
             returnToMainMenu();
@@ -20,51 +22,51 @@ void TForm1::menuChosen(MenuItem item) {
             enterVacuumDisplay();
             break;
         case MenuItem::MotronicLesen:
-            sendCommand("M02");
+            ask(zk::cmd::kMotronicRead);
             if (auto* p = findChild<QWidget*>("Panel9")) p->hide();
             break;
         case MenuItem::MotronicLoeschen:
-            sendCommand("M03");
+            ask(zk::cmd::kMotronicClear);
             break;
         case MenuItem::AbsLesen:
-            sendCommand("M04");
+            ask(zk::cmd::kAbsRead);
             break;
         case MenuItem::AbsLoeschen:
-            sendCommand("M05");
+            ask(zk::cmd::kAbsClear);
             break;
         case MenuItem::Drosselklappenpoti:
-            sendCommand("M06");
+            ask(zk::cmd::kThrottlePoti);
             break;
         case MenuItem::Voltmeter:
-            sendCommand("M07");
+            ask(zk::cmd::kVoltmeter);
             break;
         case MenuItem::Oszilloskop:
-            sendCommand("M08");
+            ask(zk::cmd::kScope);
             applyScopeCurveStyle();
             break;
         case MenuItem::Schliesswinkel:
-            sendCommand("M10");
+            ask(zk::cmd::kDwell);
             break;
         case MenuItem::Temperatur:
-            sendCommand("M12");
+            ask(zk::cmd::kTemperature);
             break;
         case MenuItem::Bremsfluessigkeit:
-            sendCommand("M13");
+            ask(zk::cmd::kBrakeFluid);
             break;
         case MenuItem::Setup:
             for (const char* n : {"Edit2", "Edit3", "Edit4", "Edit5"})
                 if (auto* e = findChild<QLineEdit*>(n)) e->clear();
             setButtonEnabled("JvXPButton14", false);
-            sendCommand("PERS 3");
+            ask(zk::cmd::kPersonaliseQuery);
             pauseCommands(300);
-            sendCommand("M09");
+            ask(zk::cmd::kSetup);
             break;
         case MenuItem::Fahrzeuge:
             showPage(zk::Page::Fahrzeuge, zk::Sheet::TabSheet13);
             break;
         case MenuItem::Update:
             link_->setReceiveEnabled(false);
-            sendCommand("UPL");
+            ask(zk::cmd::kUpload);
             showPage(zk::Page::update, zk::Sheet::TabSheet12);
             break;
         case MenuItem::Beende:

@@ -12,7 +12,6 @@ PageFrame::PageFrame(zk::Page page, QWidget* parent) : QWidget(parent), page_(pa
     const auto caption = pageCaption(page);
     title_ = new QLabel(QString::fromUtf8(caption.data(), int(caption.size())), this);
     title_->setObjectName(objectName() + "_caption");
-    title_->setAccessibleName(title_->text());
     title_->setFixedHeight(24);
     title_->setIndent(8);
     title_->setStyleSheet(

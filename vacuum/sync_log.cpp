@@ -98,14 +98,6 @@ const SyncLogDrawing& SyncLog::draw(std::int32_t fixedChannel) {
     return drawing_;
 }
 
-const SyncLogDrawing& SyncLog::clearedDrawing() {
-    for (auto& curve : drawing_.curves) {
-        curve.points.clear();
-        curve.title.clear();
-    }
-    return drawing_;
-}
-
 // The tolerance lines are active series too, so they take part in both rules. The Y axis is
 // symmetric around 0 and reaches the point farthest from it on either side, so a channel that
 // lies far below the fixed one stays on the chart.

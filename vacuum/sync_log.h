@@ -49,8 +49,6 @@ class SyncLog {
     // The drawing part: one curve per channel against fixed channel f, and the axis adjustments.
     // The axis ranges are kept from one drawing to the next.
     const SyncLogDrawing& draw(std::int32_t fixedChannel);
-    // What the chart shows right after clear(): the last drawing with every curve emptied.
-    const SyncLogDrawing& clearedDrawing();
 
     const SpeedBinRow& absolute(int q) const { return absolute_[q]; }
     const SpeedBinRow& relative(int q) const { return relative_[q]; }

@@ -191,7 +191,7 @@ void VacuumPipeline::setChannelActivity(int channel, std::int32_t value) {
 
 void VacuumPipeline::clearSyncLog() {
     parts_->log.clear();
-    view_.drawSyncLog(parts_->log.clearedDrawing());
+    view_.clearSyncLogPoints();
 }
 
 void VacuumPipeline::startSyncLog() {

@@ -63,6 +63,9 @@ class VacuumView {
     virtual void setSyncStatus(bool ready) = 0;
     virtual void setSyncHold(bool on) = 0;
     virtual void drawSyncLog(const SyncLogDrawing& drawing) = 0;
+    // loesche_synchron: only the logged points (FastLineSeries6..9, Series5) are emptied; the
+    // smoothed curves and their legend stay until the next drawing.
+    virtual void clearSyncLogPoints() = 0;
 };
 
 }  // namespace zk::vacuum

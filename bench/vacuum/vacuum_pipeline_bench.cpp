@@ -41,6 +41,7 @@ class NoOpView : public VacuumView {
     void setSyncStatus(bool) override {}
     void setSyncHold(bool) override {}
     void drawSyncLog(const SyncLogDrawing& d) override { benchmark::DoNotOptimize(&d); }
+    void clearSyncLogPoints() override {}
 };
 
 // One live block of channel q: an engine at about 1200 rpm (a vacuum pulse every 100 samples),

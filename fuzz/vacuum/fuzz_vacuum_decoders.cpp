@@ -43,6 +43,7 @@ class QuietView : public VacuumView {
             smoothCurve(points, 4);
         }
     }
+    void clearSyncLogPoints() override {}
 
   private:
     static void check(int channel) {

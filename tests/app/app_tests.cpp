@@ -6,6 +6,7 @@
 
 #include "app/command_line.h"
 #include "app/data_folders.h"
+#include "app/placement.h"
 #include "app/settings_store.h"
 
 using zk::app::CommandLine;
@@ -84,6 +85,33 @@ TEST(SettingsStore, storedValuesComeBackAndOutOfRangeValuesAreClamped) {
     zk::app::SettingsStore store(file);
     EXPECT_EQ(store.form1Values().lineWidth, 3);
     EXPECT_EQ(store.form1Values().language, 0);
+}
+
+TEST(Placement, aWindowOffEveryScreenMovesOntoThePrimaryScreen) {
+    const zk::app::ScreenAreas two{QRect(0, 0, 1920, 1040),
+                                   {QRect(0, 0, 1920, 1040), QRect(1920, 0, 1280, 1024)}};
+    const zk::app::ScreenAreas one{QRect(0, 0, 1920, 1040), {QRect(0, 0, 1920, 1040)}};
+    struct Case {
+        const char* what;
+        QRect stored;
+        const zk::app::ScreenAreas& areas;
+        QRect expected;
+    };
+    const Case cases[] = {
+        {"on the primary screen", QRect(100, 100, 800, 550), one, QRect(100, 100, 800, 550)},
+        {"on the second screen", QRect(2000, 50, 800, 550), two, QRect(2000, 50, 800, 550)},
+        {"second screen unplugged", QRect(2000, 50, 800, 550), one, QRect(560, 245, 800, 550)},
+        {"mostly off the edge, a corner still reachable", QRect(1800, 900, 800, 550), one,
+         QRect(1800, 900, 800, 550)},
+        {"only a sliver left", QRect(1900, 1030, 800, 550), one, QRect(560, 245, 800, 550)},
+        {"far off, hand-edited", QRect(-30000, -30000, 800, 550), one, QRect(560, 245, 800, 550)},
+        {"larger than the screen and off it", QRect(5000, 0, 2500, 1200), one,
+         QRect(0, 0, 1920, 1040)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(zk::app::onScreen(c.stored, c.areas), c.expected);
+    }
 }
 
 TEST(DataFolders, missingFoldersAreMadeAndExistingContentsStay) {

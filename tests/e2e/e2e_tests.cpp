@@ -153,6 +153,31 @@ TEST(EndToEnd, programGreetsTheTesterAsksOnFirstContactReconnectsAndSignsOff) {
     std::filesystem::remove_all(dir);
 }
 
+TEST(EndToEnd, closingTheStartingTerminalSignsTheTesterOffLikeBeende) {
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("zelkor2-hup-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string link = (dir / "tty").string();
+    Child sim({ZELKOR2_SIM_BINARY, "--log-commands", "--link", link}, {});
+    ASSERT_TRUE(sim.started());
+    ASSERT_TRUE(sim.readLine(5s).has_value());
+    Child program({ZELKOR2_BINARY, "--port", link},
+                  {"QT_QPA_PLATFORM=offscreen", "HOME=" + dir.string(),
+                   "XDG_CONFIG_HOME=" + (dir / "config").string()});
+    ASSERT_TRUE(program.started());
+    ASSERT_TRUE(sim.waitFor("< M99", 10s));
+
+    program.signal(SIGHUP);
+    EXPECT_TRUE(sim.waitFor("< ON0", 10s));
+    EXPECT_TRUE(sim.waitFor("< NAC", 5s));
+    EXPECT_EQ(program.waitExit(10s), std::optional<int>(0));
+    EXPECT_TRUE(std::filesystem::exists(dir / "config" / "Voltiga2" / "Voltiga2.ini"))
+        << "settings saved";
+    sim.signal(SIGTERM);
+    sim.waitExit(5s);
+    std::filesystem::remove_all(dir);
+}
+
 TEST(EndToEnd, wrongOptionPrintsTheUsageAndExitsWithTwoEvenWithoutADisplay) {
     Child program({ZELKOR2_BINARY, "--frobnicate"}, {"DISPLAY=", "QT_QPA_PLATFORM=xcb"});
     ASSERT_TRUE(program.started());

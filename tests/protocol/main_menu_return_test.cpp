@@ -35,7 +35,9 @@ TEST(MainMenuReturn, unansweredRequestShowsInfoAtTheThirdTickAfterThreeRequests)
     r.tick();
     EXPECT_EQ(t.log, kRequest);
     r.tick();
-    EXPECT_EQ(t.log.size(), 2 * kRequest.size());
+    Log twice = kRequest;
+    twice.insert(twice.end(), kRequest.begin(), kRequest.end());
+    EXPECT_EQ(t.log, twice) << "the second tick asks again with the same commands";
     t.log.clear();
     r.tick();
     EXPECT_EQ(t.log, kFinish);

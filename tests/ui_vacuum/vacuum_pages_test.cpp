@@ -70,6 +70,10 @@ class VacuumPagesTest : public QObject {
     void logPrintRemovesTheTitleAfterwards();
     void oddWindowWidthGivesBothSidePanelsHalfRoundedDown();
     void hiddenLabelsFeedTheGaugeTexts();
+    void differentialPageShowsDampedBarsWithWhiskersTowardsTheReading();
+    void roundGaugesShowTheDampedDeviation();
+    void logLegendNamesTheCurvesInChannelOrderAfterTheFixedChannelMoves();
+    void logStatusReadsRecordThenReadyAfterASpeedJump();
 };
 
 void VacuumPagesTest::recordedBlocksFillCurvesPeakBarsAndAverage() {
@@ -290,6 +294,102 @@ void VacuumPagesTest::hiddenLabelsFeedTheGaugeTexts() {
     QCOMPARE(label113->text(), QString("Zylinder 2"));
     for (const char* hidden : {"Label8", "Label32", "Label42", "Label51", "Label64"})
         QVERIFY(rig.pageParent.findChild<QLabel*>(hidden)->isHidden());
+}
+
+namespace {
+// Channels 1 to 3 active at 100, 130 and 90 mbar, no fixed channel: the middle is 110, so the
+// deviations are -10, 20 and -20; after one update each damped value is a third of it, cut
+// toward zero (-3, 6, -6), and the whisker reaches from there to the deviation (-7, 14, -14).
+void showDifferentialOnce(Rig& rig, zk::Page page) {
+    rig.services.page = page;
+    rig.pipeline.setChannelActivity(0, 1);
+    rig.pipeline.setChannelActivity(1, 1);
+    rig.pipeline.setChannelActivity(2, 1);
+    rig.pipeline.setChannelActivity(3, 0);
+    rig.pipeline.setChannelMaximum({100, 130, 90, 500});
+    rig.pipeline.showDifferential();
+}
+
+// A recorded block of channel 1 whose two runs end `interval` samples apart (57 -> 2100 rpm,
+// 60 -> 1980, 40 -> 3000).
+std::string speedBlock(int interval) {
+    return recordedBlock(0, [interval](int i) {
+        const bool high = (i >= 15 && i < 20) || (i >= 15 + interval && i < 20 + interval);
+        return high ? 100 : 0;
+    });
+}
+
+QStringList legendNames(QCustomPlot* chart) {
+    QStringList names;
+    for (int i = 0; i < chart->legend->itemCount(); ++i)
+        if (auto* item = qobject_cast<QCPPlottableLegendItem*>(chart->legend->item(i)))
+            names << item->plottable()->name();
+    return names;
+}
+}  // namespace
+
+void VacuumPagesTest::differentialPageShowsDampedBarsWithWhiskersTowardsTheReading() {
+    Rig rig;
+    showDifferentialOnce(rig, zk::Page::differenzdruck);
+    ChannelBars& bars = rig.w().differential->errorBars();
+    const double damped[] = {-3, 6, -6, 0};
+    const double error[] = {-7, 14, -14, 0};
+    for (int k = 0; k < 4; ++k) {
+        QCOMPARE(bars.value(k), damped[k]);
+        QCOMPARE(bars.error(k), error[k]);
+    }
+    // A negative error hangs below the bar: only the minus side carries the whisker.
+    auto* whiskers = qobject_cast<QCPErrorBars*>(rig.w().differential->chart9()->plottable(1));
+    QVERIFY(whiskers);
+    QCOMPARE(whiskers->data()->at(0).errorMinus, 7.0);
+    QCOMPARE(whiskers->data()->at(0).errorPlus, 0.0);
+    QCOMPARE(rig.w().differential->channelGauge(3)->valueText(), QString("---"));
+    QVERIFY(rig.w().differential->channelGauge(1)->valueText().contains('6'));
+}
+
+void VacuumPagesTest::roundGaugesShowTheDampedDeviation() {
+    Rig rig;
+    showDifferentialOnce(rig, zk::Page::differenzdruck2);
+    QCOMPARE(rig.w().gauges->gauge(0)->value(), -3.0);
+    QCOMPARE(rig.w().gauges->gauge(1)->value(), 6.0);
+    QCOMPARE(rig.w().gauges->gauge(2)->value(), -6.0);
+    QCOMPARE(rig.w().gauges->gauge(3)->value(), 0.0);
+}
+
+void VacuumPagesTest::logLegendNamesTheCurvesInChannelOrderAfterTheFixedChannelMoves() {
+    Rig rig;
+    rig.services.page = zk::Page::synchronlog;
+    for (int k = 0; k < 4; ++k) rig.pipeline.setChannelActivity(k, 1);
+    rig.pipeline.setChannelMaximum({120, 110, 100, 90});
+    rig.pipeline.setFixedChannelDisplay(2);
+    rig.pipeline.drawGraph(speedBlock(60));
+    QCustomPlot* chart = rig.w().log->chart10();
+    QCOMPARE(legendNames(chart), (QStringList{"CH 1-2", "CH 3-2", "CH 4-2"}));
+    rig.pipeline.setFixedChannelDisplay(3);
+    rig.pipeline.drawGraph(speedBlock(60));
+    QCOMPARE(legendNames(chart), (QStringList{"CH 1-3", "CH 2-3", "CH 4-3"}));
+    // Clearing the log empties the points only: curves and legend stay until the next block.
+    rig.pipeline.clearSyncLog();
+    QCOMPARE(legendNames(chart), (QStringList{"CH 1-3", "CH 2-3", "CH 4-3"}));
+    QVERIFY(rig.w().log->smoothSeries(0)->visible());
+    QCOMPARE(rig.w().log->pointSeries(0)->data()->size(), 0);
+}
+
+void VacuumPagesTest::logStatusReadsRecordThenReadyAfterASpeedJump() {
+    Rig rig;
+    rig.services.page = zk::Page::synchronlog;
+    rig.pipeline.setChannelActivity(0, 1);
+    rig.pipeline.setChannelActivity(1, 1);
+    rig.pipeline.setChannelMaximum({120, 110, 0, 0});
+    rig.pipeline.setFixedChannelDisplay(2);
+    QLabel* status = rig.w().logSheet->statusText();
+    rig.pipeline.drawGraph(speedBlock(60));
+    QCOMPARE(status->text(), QString("RECORD"));
+    rig.pipeline.drawGraph(speedBlock(57));
+    QCOMPARE(status->text(), QString("RECORD"));
+    rig.pipeline.drawGraph(speedBlock(40));
+    QCOMPARE(status->text(), QString("READY!"));
+    QVERIFY(rig.w().logSheet->holdLed()->isOn());
 }
 
 QTEST_MAIN(VacuumPagesTest)

@@ -30,6 +30,7 @@ class FakeView : public VacuumView {
     int syncReady = -1;  // -1 untouched, 1 "READY!", 0 "RECORD"
     int syncHold = -1;
     int drawCount = 0;
+    int pointsCleared = 0;
     SyncLogDrawing lastDrawing;
 
     VacuumPage shownPage() const override { return page; }
@@ -68,6 +69,7 @@ class FakeView : public VacuumView {
         lastDrawing = drawing;
         ++drawCount;
     }
+    void clearSyncLogPoints() override { ++pointsCleared; }
 };
 
 }  // namespace zk::vacuum::test

@@ -313,11 +313,16 @@ TEST_F(LogPipelineTest, holdToggleOffClearsHistoryButStartKeepsIt) {
     EXPECT_EQ(view.syncHold, 1);
 }
 
-TEST_F(LogPipelineTest, clearEmptiesTheDrawnCurves) {
+TEST_F(LogPipelineTest, clearEmptiesThePointsButKeepsTheCurvesUntilTheNextBlock) {
     pipeline.drawGraph(blockWithInterval(60));
     ASSERT_FALSE(view.lastDrawing.curves[0].points.empty());
+    const int drawn = view.drawCount;
+    const int cleared = view.pointsCleared;
     pipeline.clearSyncLog();
-    EXPECT_TRUE(view.lastDrawing.curves[0].points.empty());
+    EXPECT_EQ(view.pointsCleared, cleared + 1);
+    EXPECT_EQ(view.drawCount, drawn) << "smoothed curves and legend are not redrawn empty";
+    pipeline.drawGraph(blockWithInterval(60));
+    EXPECT_EQ(view.lastDrawing.curves[0].points.size(), 1u) << "the log starts afresh";
 }
 
 }  // namespace

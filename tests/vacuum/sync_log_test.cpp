@@ -51,6 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
         HistoryCase{"jumpAboveMean", {2000, 2100, 2460}, SyncLog::Step::Ready},
         HistoryCase{"fallBelowPeakMinus100", {2000, 2100, 1990}, SyncLog::Step::Ready},
         HistoryCase{"steadyRise", {2000, 2100, 2150}, SyncLog::Step::Recorded},
+        HistoryCase{"exactlyThreeHundredAboveMean", {2100, 2100, 2400}, SyncLog::Step::Recorded},
         HistoryCase{"dropBelowMeanMinus300", {2000, 2000, 1690}, SyncLog::Step::Ready},
         HistoryCase{"firstReadingNeverStops", {4980}, SyncLog::Step::Recorded},
         HistoryCase{"secondReadingComparedWithOneValue", {2000, 2400}, SyncLog::Step::Ready},
@@ -194,16 +195,12 @@ TEST_F(SyncLogTest, axesAlsoReachAChannelFarBelowTheFixedOne) {
     EXPECT_EQ(d.yMax, 30);
 }
 
-TEST_F(SyncLogTest, clearedDrawingEmptiesEveryCurve) {
+TEST_F(SyncLogTest, clearEmptiesEveryCurveOfTheNextDrawing) {
     feed({1500});
     log.draw(2);
     log.clear();
-    const SyncLogDrawing& d = log.clearedDrawing();
-    for (const auto& c : d.curves) {
-        EXPECT_TRUE(c.points.empty());
-        EXPECT_TRUE(c.title.empty());
-    }
-    EXPECT_EQ(d.xMax, 3700) << "the axes stay";
+    const SyncLogDrawing& d = log.draw(2);
+    for (const auto& c : d.curves) EXPECT_TRUE(c.points.empty());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "ui/plain_text.h"
 #include "ui/vacuum/axis_format.h"
 #include "ui/vacuum/chart_style.h"
 #include "ui/vacuum/hidden_texts.h"
@@ -22,8 +23,9 @@ const std::array<CurveStyle, 5> kCurves{{{"Series1", "Kanal1", QColor(0xFF, 0x00
                                          {"Series6", "\u00D8", QColor(0xFF, 0xFF, 0x80)}}};
 
 QLabel* captionLine(const QString& name, const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
+    auto* label = new QLabel(parent);
     label->setObjectName(name);
+    setPlainText(label, text);
     label->setAlignment(Qt::AlignCenter);
     label->setStyleSheet("QLabel { color: #D4D0C8; background: transparent; font-weight: bold; }");
     return label;

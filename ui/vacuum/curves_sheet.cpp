@@ -101,7 +101,7 @@ void CurvesSheet::addFixedBlock(QVBoxLayout* layout) {
         auto* button = new QPushButton(QString::number(n), this);
         button->setObjectName(kNames[size_t(n)]);
         button->setProperty("tag", n);
-        button->setAccessibleName(QStringLiteral("Fixierte Ansaugklappe %1").arg(n));
+        button->setAccessibleDescription(QStringLiteral("Fixierte Ansaugklappe %1").arg(n));
         button->setFixedHeight(24);
         button->setMinimumWidth(20);
         button->setStyleSheet("QPushButton { text-align: center; padding: 0px; }");

@@ -1,10 +1,12 @@
 #include "ui/vacuum/hidden_texts.h"
+#include "ui/plain_text.h"
 
 namespace zk::ui::vacuum {
 
 QLabel* addHiddenText(QWidget* parent, const QString& objectName, const QString& text) {
-    auto* label = new QLabel(text, parent);
+    auto* label = new QLabel(parent);
     label->setObjectName(objectName);
+    setPlainText(label, text);  // a language file sets it: never markup
     label->setVisible(false);
     label->setAttribute(Qt::WA_DontShowOnScreen);
     return label;

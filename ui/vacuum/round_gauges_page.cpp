@@ -17,6 +17,7 @@ RoundGaugesPage::RoundGaugesPage(QWidget* parent) : PageFrame(zk::Page::differen
         layout->setSpacing(0);
         auto* caption = new QLabel(QStringLiteral("Kanal %1").arg(k + 1), chart);
         caption->setObjectName(QStringLiteral("Label%1").arg(112 + k));
+        caption->setTextFormat(Qt::PlainText);  // copied from a language file's text
         caption->setAlignment(Qt::AlignCenter);
         caption->setStyleSheet("QLabel { color: #D4D0C8; font-weight: bold; font-size: 14px; }");
         auto* gauge = new CircularGauge(QStringLiteral("CircularGauge%1").arg(k + 1), chart);

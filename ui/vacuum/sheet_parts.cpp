@@ -1,4 +1,5 @@
 #include "ui/vacuum/sheet_parts.h"
+#include "ui/plain_text.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -28,14 +29,14 @@ QPixmap helpPicture() {
 QPushButton* sheetButton(const QString& objectName, const QString& caption, QWidget* parent) {
     auto* button = new QPushButton(caption.trimmed(), parent);
     button->setObjectName(objectName);
-    button->setAccessibleName(caption.trimmed());
     button->setMinimumHeight(24);
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     return button;
 }
 
 QLabel* sectionText(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
+    auto* label = new QLabel(parent);
+    setPlainText(label, text);
     label->setStyleSheet("QLabel { font-weight: bold; color: #1F3B6E; }");
     return label;
 }

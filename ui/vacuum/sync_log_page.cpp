@@ -159,12 +159,12 @@ void SyncLogPage::draw(const zk::vacuum::SyncLogDrawing& drawing) {
         points_[k]->setData(keys, values);
         if (!curve.title.empty()) smooth_[k]->setName(QString::fromStdString(curve.title));
         smooth_[k]->setVisible(curve.active);
-        if (curve.active)
-            smooth_[k]->addToLegend();
-        else
-            smooth_[k]->removeFromLegend();
+        smooth_[k]->removeFromLegend();
         setSmoothed(smooth_[k], curve.active ? points : std::vector<CurvePoint>{});
     }
+    // The legend lists the active curves in channel order, also after the fixed channel moved.
+    for (size_t k = 0; k < 4; ++k)
+        if (drawing.curves[k].active) smooth_[k]->addToLegend();
     if (drawing.xMax > drawing.xMin) chart10_->xAxis->setRange(drawing.xMin, drawing.xMax);
     if (drawing.yMax > drawing.yMin) chart10_->yAxis->setRange(drawing.yMin, drawing.yMax);
     replotIfVisible(chart10_);

@@ -2,6 +2,7 @@
 
 #include <QMessageBox>
 
+#include "protocol/commands.h"
 #include "ui/vacuum/chart_style.h"
 #include "ui/vacuum/curves_page.h"
 #include "ui/vacuum/curves_sheet.h"
@@ -35,7 +36,7 @@ void VacuumActions::openHelp() {
 
 void VacuumActions::fixedChannelClick(int n) {
     if (n < 0 || n > 4) return;
-    services_.sendCommand("FIX- " + std::to_string(n));
+    services_.sendCommand(zk::cmd::fix(n));
     if (pipeline_) pipeline_->setFixedChannelDisplay(n);
 }
 
@@ -53,7 +54,7 @@ void VacuumActions::showGaugesView() {
 }
 
 void VacuumActions::backToCurves() {
-    services_.sendCommand("M11");
+    services_.sendCommand(std::string(zk::cmd::kVacuum));
     services_.showPage(zk::Page::anzeigeunterdruck, zk::Sheet::TabSheet3);
 }
 
@@ -64,9 +65,8 @@ void VacuumActions::startSyncLog() {
         showMessage(label42 ? label42->text() : QString());
         return;
     }
-    services_.sendCommand("M110");
+    services_.sendCommand(std::string(zk::cmd::kSyncLog));
     pipeline_->startSyncLog();
-    w_.log->clearPoints();
     showHoldLamp();
     services_.showPage(zk::Page::synchronlog, zk::Sheet::TabSheet5);
 }
@@ -79,7 +79,6 @@ void VacuumActions::toggleSyncLogHold() {
 
 void VacuumActions::clearSyncLog() {
     if (pipeline_) pipeline_->clearSyncLog();
-    w_.log->clearPoints();
 }
 
 void VacuumActions::showHoldLamp() {
@@ -113,7 +112,7 @@ void VacuumActions::formResize() {
 void VacuumActions::enterVacuumDisplay() {
     formResize();
     if (pipeline_) pipeline_->resetGauges();
-    services_.sendCommand("M11");
+    services_.sendCommand(std::string(zk::cmd::kVacuum));
     spinEdit1Change();
     if (pipeline_) pipeline_->setFixedChannelDisplay(0);
     services_.showPage(zk::Page::anzeigeunterdruck, zk::Sheet::TabSheet3);

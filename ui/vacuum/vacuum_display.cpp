@@ -123,4 +123,8 @@ void VacuumDisplay::drawSyncLog(const zk::vacuum::SyncLogDrawing& drawing) {
     w_.log->draw(drawing);
 }
 
+void VacuumDisplay::clearSyncLogPoints() {
+    w_.log->clearPoints();
+}
+
 }  // namespace zk::ui::vacuum

@@ -31,6 +31,7 @@ class VacuumDisplay : public zk::vacuum::VacuumView {
     void setSyncStatus(bool ready) override;
     void setSyncHold(bool on) override;
     void drawSyncLog(const zk::vacuum::SyncLogDrawing& drawing) override;
+    void clearSyncLogPoints() override;
 
   private:
     WindowServices& services_;
