@@ -47,6 +47,8 @@ CommandLine parseCommandLine(const QStringList& args) {
             cl.help = true;
         } else if (a == "--version" || a == "-v") {
             cl.version = true;
+        } else if (a == "--check-device") {
+            cl.checkDevice = true;
         } else if (isQtOptionWithValue(a)) {
             ++i;  // Qt's own options are for QApplication
         } else if (isQtFlag(a)) {
@@ -61,14 +63,18 @@ CommandLine parseCommandLine(const QStringList& args) {
 
 QString usageText() {
     return QStringLiteral(
-        "usage: zelkor2 [--simulate | --port PATH] [--help] [--version]\n"
+        "usage: zelkor2 [--simulate | --port PATH] [--help] [--version] [--check-device]\n"
         "\n"
         "  (no option)   find the tester on USB (libftdi1), then among the serial ports\n"
         "  --simulate    talk to the built-in simulated tester\n"
         "  --port PATH   talk to the tester on the serial port PATH (a ttyUSB device or a\n"
         "                pseudo-terminal, e.g. one opened by zelkor2-sim)\n"
         "  --help        show this text\n"
-        "  --version     show the program version\n");
+        "  --version     show the program version\n"
+        "  --check-device\n"
+        "                say why the tester is or is not found (USB devices, access rights,\n"
+        "                serial driver); exit 0 when it can be opened, 1 when none is\n"
+        "                connected, 2 when one is there but cannot be opened\n");
 }
 
 }  // namespace zk::app

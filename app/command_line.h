@@ -1,5 +1,5 @@
 #pragma once
-// zelkor2 [--simulate | --port PATH] [--help] [--version]
+// zelkor2 [--simulate | --port PATH] [--help] [--version] [--check-device]
 #include <QString>
 #include <QStringList>
 
@@ -10,7 +10,8 @@ struct CommandLine {
     QString port;
     bool help = false;
     bool version = false;
-    QString error;  // non-empty: print usage and exit 2
+    bool checkDevice = false;  // report why the tester is (not) found, no window
+    QString error;             // non-empty: print usage and exit 2
 };
 
 CommandLine parseCommandLine(const QStringList& arguments);

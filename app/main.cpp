@@ -11,7 +11,10 @@
 #include "app/data_folders.h"
 #include "app/driver_choice.h"
 #include "app/placement.h"
+#include "app/read_only_folder.h"
 #include "app/settings_store.h"
+#include "link/device_check.h"
+#include "link/usb_inventory.h"
 #include "ui/main_window.h"
 
 namespace {
@@ -72,6 +75,13 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    if (cl.checkDevice) {  // no window: works without a display
+        zk::SystemUsbInventory inventory;
+        const zk::DeviceCheck check = zk::checkDevice(inventory);
+        std::fputs(check.text.c_str(), stdout);
+        return check.exitCode();
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName("zelkor2");
     QApplication::setApplicationVersion(version);
@@ -79,11 +89,17 @@ int main(int argc, char** argv) {
     auto driver = zk::app::chooseDriver(cl);
 
     const zk::app::DataFolders folders = zk::app::makeDataFolders(zk::app::documentsFolder());
-    zk::ui::TForm1 window(*driver, {QApplication::applicationDirPath(), folders.data,
-                                    folders.vehicles, folders.currentVehicle});
+    const zk::app::ReadOnlyFolder readOnly =
+        zk::app::findReadOnlyFolder(QApplication::applicationDirPath());
+    zk::ui::TForm1 window(*driver,
+                          {readOnly.path, folders.data, folders.vehicles, folders.currentVehicle});
     for (const QString& f : folders.failed)
         QMessageBox::warning(&window, "ZELKOR-II",
                              QStringLiteral("Der Ordner %1 kann nicht angelegt werden.").arg(f));
+    if (!readOnly.error.isEmpty()) {
+        std::fprintf(stderr, "zelkor2: %s\n", qPrintable(readOnly.error));
+        QMessageBox::warning(&window, "ZELKOR-II", readOnly.error);
+    }
 
     zk::app::SettingsStore settings;
     const zk::app::Form1Values values = settings.form1Values();

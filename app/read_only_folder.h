@@ -1,0 +1,16 @@
+#pragma once
+// Where the program finds the files it only reads (language files, help documents, the loader's
+// files): beside the executable when it runs from the build folder, and in ../share/zelkor2 when
+// it is installed (executable in <prefix>/bin).
+#include <QString>
+
+namespace zk::app {
+
+struct ReadOnlyFolder {
+    QString path;   // the folder to read from (also set when it is missing, for the messages)
+    QString error;  // non-empty: the installed folder is missing; a sentence for the user
+};
+
+ReadOnlyFolder findReadOnlyFolder(const QString& executableFolder);
+
+}  // namespace zk::app

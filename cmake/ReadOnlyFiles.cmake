@@ -1,0 +1,12 @@
+# zk_read_only_files(<folder> <file>...): files the program only reads (language files, help
+# documents, the loader's files). They are copied beside the executable in the build tree
+# (build/app/<folder>/) and installed to share/zelkor2/<folder>/, the two places
+# app/read_only_folder.h looks in.
+function(zk_read_only_files folder)
+    foreach(file ${ARGN})
+        get_filename_component(source ${file} ABSOLUTE)
+        get_filename_component(name ${file} NAME)
+        configure_file(${source} ${PROJECT_BINARY_DIR}/app/${folder}/${name} COPYONLY)
+    endforeach()
+    install(FILES ${ARGN} DESTINATION share/zelkor2/${folder})
+endfunction()

@@ -1,0 +1,55 @@
+#!/bin/sh
+# Packs the already-built tree into the Debian package (one cpack run, no new build), unpacks it
+# into a scratch folder and checks it the way a desktop and dpkg would see it.
+#   check_package.sh BUILD_DIR SCRATCH_DIR VERSION
+set -eu
+build=$1 scratch=$2 version=$3
+fail() { echo "FAIL: $*" >&2; exit 1; }
+for tool in cpack dpkg-deb dpkg-shlibdeps desktop-file-validate appstreamcli; do
+    command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+
+rm -rf "$scratch"
+mkdir -p "$scratch"
+cpack --config "$build/CPackConfig.cmake" -B "$scratch/out" >"$scratch/cpack.log" 2>&1 ||
+    { cat "$scratch/cpack.log"; fail "cpack"; }
+deb=$scratch/out/zelkor2_${version}_amd64.deb
+[ -f "$deb" ] || { ls "$scratch/out"; fail "no $deb"; }
+root=$scratch/root
+dpkg-deb -x "$deb" "$root"
+dpkg-deb -e "$deb" "$scratch/control"
+
+# Layout
+for f in usr/bin/zelkor2 usr/bin/zelkor2-sim usr/lib/udev/rules.d/99-zelkor2.rules \
+    usr/share/applications/zelkor2.desktop usr/share/icons/hicolor/scalable/apps/zelkor2.svg \
+    usr/share/metainfo/de.voltiga.zelkor2.metainfo.xml usr/share/man/man1/zelkor2.1.gz; do
+    [ -f "$root/$f" ] || fail "missing /$f"
+done
+[ -d "$root/usr/share/zelkor2" ] || fail "missing /usr/share/zelkor2/"
+[ -x "$root/usr/bin/zelkor2" ] || fail "/usr/bin/zelkor2 is not executable"
+
+# Menu entry and software-centre metadata
+desktop-file-validate "$root/usr/share/applications/zelkor2.desktop" || fail "desktop entry"
+grep -qx 'Exec=zelkor2' "$root/usr/share/applications/zelkor2.desktop" || fail "Exec"
+grep -qx 'Icon=zelkor2' "$root/usr/share/applications/zelkor2.desktop" || fail "Icon"
+appstreamcli validate --no-net "$root/usr/share/metainfo/de.voltiga.zelkor2.metainfo.xml" ||
+    fail "AppStream metadata"
+grep -q "<release version=\"$version\"" "$root/usr/share/metainfo/de.voltiga.zelkor2.metainfo.xml" ||
+    fail "AppStream release version"
+
+# Control data: computed library dependencies, section, the udev reload after install
+control=$scratch/control/control
+grep -q '^Depends:.*libqt6widgets6' "$control" || fail "Depends lacks Qt Widgets: $(grep Depends "$control")"
+grep -q '^Depends:.*libftdi1' "$control" || fail "Depends lacks libftdi1"
+grep -qx 'Section: electronics' "$control" || fail "Section"
+grep -qx "Version: $version" "$control" || fail "Version"
+[ -x "$scratch/control/postinst" ] || fail "postinst is not executable"
+grep -q 'udevadm control --reload-rules' "$scratch/control/postinst" || fail "postinst reload"
+
+# Manual page
+zcat "$root/usr/share/man/man1/zelkor2.1.gz" | grep -q -- 'check\\-device' || fail "manual page"
+
+# The unpacked program runs
+out=$("$root/usr/bin/zelkor2" --version) || fail "zelkor2 --version exit status"
+[ "$out" = "zelkor2 $version" ] || fail "zelkor2 --version said: $out"
+echo "ok: $(basename "$deb") $(du -k "$deb" | cut -f1) KiB"
