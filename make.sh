@@ -2,6 +2,7 @@
 # Set-up, build, run and test on Debian 12. Run as root or with sudo.
 #   ./make.sh run [program options]   install, build, start the program with the simulated tester
 #   ./make.sh test                    install, build, run every test (plain, then ASan+UBSan, fuzz smoke)
+#   ./make.sh package                 install, build, make zelkor2_<version>_amd64.deb here
 set -euo pipefail
 cd "$(dirname "$0")"
 here=$(pwd)
@@ -13,6 +14,7 @@ packages=(
     libavformat-dev libavcodec-dev libavutil-dev libswscale-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth fonts-dejavu-core
+    dpkg-dev file desktop-file-utils appstream
 )
 
 install_packages() {
@@ -69,8 +71,19 @@ test)
     done
     echo "fuzz: $fuzzed passed, 0 failed"
     ;;
+package)
+    install_packages
+    build "$here/build"
+    rm -rf "$here/build/package"
+    (cd "$here/build" && cpack -G DEB -B "$here/build/package" >/dev/null)
+    rm -f "$here"/zelkor2_*_amd64.deb
+    cp "$here"/build/package/zelkor2_*_amd64.deb "$here/"
+    deb=$(basename "$here"/zelkor2_*_amd64.deb)
+    echo "$here/$deb"
+    echo "Install it with: sudo apt install ./$deb"
+    ;;
 *)
-    echo "usage: $0 run [--port PATH] | test" >&2
+    echo "usage: $0 run [--port PATH] | test | package" >&2
     exit 2
     ;;
 esac
