@@ -46,6 +46,7 @@ TEST(CommandLine, optionsAreReadAndUnknownOnesRefused) {
     }
     EXPECT_TRUE(zk::app::parseCommandLine({"zelkor2", "--help"}).help);
     EXPECT_TRUE(zk::app::parseCommandLine({"zelkor2", "--version"}).version);
+    EXPECT_TRUE(zk::app::parseCommandLine({"zelkor2", "--check-device"}).checkDevice);
 }
 
 TEST(SettingsStore, firstStartGivesGermanAndLineWidthOne) {
