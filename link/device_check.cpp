@@ -53,6 +53,9 @@ std::string accessLines(const UsbSerialChip& chip, const HostFacts& host) {
     if (!chip.ttyPath.empty()) {
         out += std::string(kIndent) + "The kernel's serial driver owns it as " + chip.ttyPath;
         out += chip.usbAccess ? "; zelkor2 takes it over when it connects.\n" : ".\n";
+    } else {
+        out +=
+            std::string(kIndent) + "No kernel serial driver holds it (it has no /dev/ttyUSB*).\n";
     }
     return out;
 }
