@@ -16,6 +16,7 @@
 #include "link/device_check.h"
 #include "link/usb_inventory.h"
 #include "ui/main_window.h"
+#include "ui/vehicles/vehicle_dialog.h"
 
 namespace {
 
@@ -101,6 +102,10 @@ int main(int argc, char** argv) {
         QMessageBox::warning(&window, "ZELKOR-II", readOnly.error);
     }
 
+    // The vehicle data dialog exists from the start, hidden; it keeps its own placement.
+    zk::ui::TForm2 form2(&window);
+    window.setVehicleDialog(&form2);
+
     zk::app::SettingsStore settings;
     const zk::app::Form1Values values = settings.form1Values();
     window.setLanguageIndex(values.language);
@@ -110,7 +115,11 @@ int main(int argc, char** argv) {
         window.setGeometry(zk::app::onScreen(p->geometry, zk::app::screenAreas()));
         if (p->state == 2) window.setWindowState(Qt::WindowMaximized);
     }
+    if (auto p = settings.placement("Form2"))
+        form2.setGeometry(
+            zk::app::onScreen(QRect(p->geometry.topLeft(), form2.size()), zk::app::screenAreas()));
     window.setSaveSettings([&] {
+        settings.setPlacement("Form2", placementOf(form2));
         settings.setForm1Values(
             {window.languageIndex(), window.curveLineWidth(), window.logLineWidth()});
         settings.setPlacement("Form1", placementOf(window));

@@ -9,6 +9,7 @@
 #include "ui/main_menu_sheet.h"
 #include "ui/main_window.h"
 #include "ui/sheets/colour_box.h"
+#include "ui/vehicles/vehicle_controller.h"
 
 namespace zk::ui {
 
@@ -62,7 +63,10 @@ void TForm1::menuChosen(MenuItem item) {
             ask(zk::cmd::kSetup);
             break;
         case MenuItem::Fahrzeuge:
-            showPage(zk::Page::Fahrzeuge, zk::Sheet::TabSheet13);
+            if (VehicleController* v = vehicles())
+                v->enterFromMenu();
+            else
+                showPage(zk::Page::Fahrzeuge, zk::Sheet::TabSheet13);
             break;
         case MenuItem::Update:
             link_->setReceiveEnabled(false);

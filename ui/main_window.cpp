@@ -24,6 +24,7 @@
 #include "ui/pages/mode_pages.h"
 #include "ui/status_header.h"
 #include "ui/vacuum/vacuum_pages.h"
+#include "ui/vehicles/vehicle_parts.h"
 #include "ui/widgets/lamp.h"
 #include "ui/window_dispatch.h"
 #include "vacuum/vacuum_pipeline.h"
@@ -158,6 +159,7 @@ void TForm1::buildLayout() {
         nav_->addSheet(sheet, w);
     }
     connect(main_menu_, &MainMenuSheet::chosen, this, &TForm1::menuChosen);
+    buildVehiclePage();
     // The vehicle page's "Hauptmenu" only goes back: no command, no retry.
     if (auto* back = side_->findChild<QPushButton*>("JvXPButton84"))
         connect(back, &QPushButton::clicked, this,

@@ -25,6 +25,9 @@ class LinkController;
 class WindowParts;
 struct PageEntryHooks;
 enum class MenuItem;
+class TForm2;
+class VehicleController;
+struct VehicleParts;
 
 struct WindowFolders {
     QString application;     // ApplicationFolder: Help and language beside the program
@@ -73,6 +76,13 @@ class TForm1 : public QWidget, public WindowServices {
     LinkController& link() { return *link_; }
     StatusHeader& statusHeader() { return *header_; }
     const WindowFolders& folders() const { return folders_; }
+    // CurrentVehicleFolder: where pictures, screenshots, videos and recordings go (no separator at
+    // its end); VehiclesFolder + "other" until a vehicle is chosen on the vehicle page.
+    QString currentVehicleFolder() const { return folders_.currentVehicle; }
+    // The vehicle data dialog made at program start (made here on first use otherwise).
+    void setVehicleDialog(TForm2* dialog);
+    TForm2& vehicleDialog();
+    VehicleController* vehicles() const;
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -90,6 +100,7 @@ class TForm1 : public QWidget, public WindowServices {
     PageEntryHooks pageEntryHooks();
     void enterVacuumDisplay();
     void setButtonEnabled(const char* name, bool on);
+    void buildVehiclePage();
 
     AppState state_;
     WindowFolders folders_;
@@ -107,6 +118,7 @@ class TForm1 : public QWidget, public WindowServices {
     std::unique_ptr<Navigation> nav_;
     std::unique_ptr<LinkController> link_;
     std::unique_ptr<WindowParts> parts_;
+    std::unique_ptr<VehicleParts> vehicles_;
 };
 
 }  // namespace zk::ui

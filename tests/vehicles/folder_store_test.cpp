@@ -1,0 +1,209 @@
+// The vehicle folders on disk: numbering, listing order, deletion, and saves that cannot tear.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "vehicles/folder_order.h"
+#include "vehicles/vehicle_store.h"
+
+using namespace zk::vehicles;
+
+namespace {
+
+class FolderStoreTest : public ::testing::Test {
+  protected:
+    QTemporaryDir tmp;
+    QString root() const { return tmp.path() + "/Vehicles"; }
+    FolderStore store{tmp.path() + "/Vehicles"};
+
+    void SetUp() override { ASSERT_TRUE(QDir().mkpath(root() + "/other")); }
+    void makeFolder(const QString& name) { ASSERT_TRUE(QDir(root()).mkpath(name)); }
+    void writeFile(const QString& rel, const QByteArray& bytes) {
+        QFile f(root() + "/" + rel);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QByteArray readFile(const QString& rel) const {
+        QFile f(root() + "/" + rel);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+};
+
+VehicleRecord car(const QString& model) {
+    VehicleRecord r;
+    r.model = model;
+    r.owner = "Hans";
+    r.kind = "2";
+    return r;
+}
+
+}  // namespace
+
+TEST_F(FolderStoreTest, NewVehicleTakesTheFirstGapAndIgnoresFilesAndOddNames) {
+    for (const char* n : {"1", "2", "4", "007", "Other"}) makeFolder(n);
+    const NewFolder made = store.createVehicleFolder();
+    EXPECT_EQ(made.name, "3");
+    EXPECT_TRUE(made.error.isEmpty());
+    EXPECT_TRUE(QDir(root() + "/3").exists());
+    EXPECT_EQ(store.createVehicleFolder().name, "5");
+}
+
+TEST_F(FolderStoreTest, FileNamedLikeTheFreeNumberFailsTheFolderCreation) {
+    makeFolder("1");
+    makeFolder("2");
+    writeFile("3", "not a folder");
+    EXPECT_EQ(store.GET_NUMBER().number, 3);
+    const NewFolder made = store.createVehicleFolder();
+    EXPECT_TRUE(made.name.isEmpty());
+    EXPECT_EQ(made.error, kPathError);
+    EXPECT_EQ(readFile("3"), "not a folder");
+}
+
+TEST_F(FolderStoreTest, AllNumbersTakenMakesNothingAndSaysNothing) {
+    for (int n = 1; n <= kLastNumber; ++n) QDir(root()).mkdir(QString::number(n));
+    const NewFolder made = store.createVehicleFolder();
+    EXPECT_TRUE(made.name.isEmpty());
+    EXPECT_TRUE(made.error.isEmpty());
+    EXPECT_FALSE(QDir(root() + "/2000").exists());
+}
+
+TEST_F(FolderStoreTest, UnreadableVehiclesFolderIsANumberingError) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads every folder";
+    QFile::setPermissions(root(), QFileDevice::WriteOwner);
+    const NewFolder made = store.createVehicleFolder();
+    QFile::setPermissions(root(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(made.error, kNumberError);
+}
+
+TEST(FolderOrder, NumbersByValueOtherNamesAsText) {
+    struct Case {
+        QStringList in;
+        QStringList want;
+    };
+    const Case cases[] = {
+        {{"10", "9", "100", "1"}, {"1", "9", "10", "100"}},
+        {{"5", "other", "2"}, {"other", "2", "5"}},
+        {{"Kunde B", "Kunde A", "3"}, {"Kunde A", "Kunde B", "3"}},
+        {{" 12", "-1", "+3"}, {"-1", "+3", " 12"}},
+    };
+    for (const Case& c : cases) {
+        QStringList names = c.in;
+        sortFolders(names);
+        EXPECT_EQ(names, c.want) << c.in.join(',').toStdString();
+    }
+    EXPECT_EQ(folderKey("12abc").value, 12);
+    EXPECT_FALSE(folderKey("12abc").numeric);
+    EXPECT_TRUE(folderKey(" -4").numeric);
+}
+
+TEST(FolderOrder, SortingNamesThatMixDigitsAndLettersStaysAnOrder) {
+    // "a5" vs "b3" by text, "b3" vs "4" and "4" vs "a5" by value would go round in a circle.
+    QStringList names;
+    for (int i = 0; i < 300; ++i)
+        names << QString::number(i % 17) << QString("x%1").arg(i % 13)
+              << QString("%1y").arg(i % 11);
+    sortFolders(names);
+    for (qsizetype i = 1; i < names.size(); ++i)
+        EXPECT_FALSE(folderBefore(names[i], names[i - 1])) << i;
+}
+
+TEST_F(FolderStoreTest, ListingShowsEveryFolderInOrderReadersSkipThoseWithoutRecord) {
+    for (const char* n : {"10", "9", "100", "Other", "leer"}) makeFolder(n);
+    for (const char* n : {"10", "9", "100", "Other", "other"})
+        writeFile(QString(n) + "/Data.zrf", "M\r\n");
+    writeFile("7", "a file, not a folder");
+    const FolderListing listing = store.listFolders();
+    EXPECT_TRUE(listing.listed);
+    // Names without a number sort as text by the locale, so only their place before 9 is fixed.
+    EXPECT_EQ(listing.names.mid(3), (QStringList{"9", "10", "100"}));
+    QStringList words = listing.names.mid(0, 3);
+    words.sort();
+    EXPECT_EQ(words, (QStringList{"Other", "leer", "other"}));
+    EXPECT_FALSE(store.readRecord("leer").has_value());
+    EXPECT_EQ(store.readRecord("Other")->model, "M");
+}
+
+TEST_F(FolderStoreTest, MissingVehiclesFolderCannotBeListed) {
+    FolderStore gone(tmp.path() + "/nowhere");
+    EXPECT_FALSE(gone.listFolders().listed);
+}
+
+TEST_F(FolderStoreTest, RecordRoundTripReplacesTheWholeFile) {
+    makeFolder("1");
+    writeFile("1/Data.zrf", "old\r\nx\r\nx\r\nx\r\nx\r\nx\r\n1\r\nlong old note\r\nmore\r\n");
+    VehicleRecord r = car(" Golf GTI ");
+    r.kind = "3";
+    ASSERT_TRUE(store.writeRecord("1", r));
+    EXPECT_EQ(readFile("1/Data.zrf"), "Golf GTI\r\n\r\n\r\n\r\nHans\r\n\r\n3\r\n");
+    EXPECT_EQ(QDir(root() + "/1").entryList(QDir::Files), QStringList{"Data.zrf"});
+    r.model = "Golf GTI";
+    EXPECT_EQ(*store.readRecord("1"), r);
+}
+
+TEST_F(FolderStoreTest, SaveIntoAMissingFolderReportsFailure) {
+    EXPECT_FALSE(store.writeRecord("42", car("Golf")));
+    EXPECT_FALSE(QDir(root() + "/42").exists());
+}
+
+TEST_F(FolderStoreTest, DeletingKeepsMediaFoldersAndTheirFolder) {
+    makeFolder("4/Screen");
+    writeFile("4/Data.zrf", "M\r\n");
+    writeFile("4/ZELKOR-II_LOG_2026-01-02_10_11_12.zlg", "*CHA...\r\n");
+    writeFile("4/Screen/2026-01-02-10-11.jpg", "jpg");
+    makeFolder("5");
+    writeFile("5/Data.zrf", "M\r\n");
+
+    EXPECT_TRUE(store.deleteVehicle("4"));
+    EXPECT_TRUE(store.deleteVehicle("5"));
+
+    EXPECT_EQ(QDir(root() + "/4").entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{"Screen"});
+    EXPECT_EQ(readFile("4/Screen/2026-01-02-10-11.jpg"), "jpg");
+    EXPECT_FALSE(QDir(root() + "/5").exists());
+    EXPECT_EQ(store.GET_NUMBER().number, 1);
+    makeFolder("1");
+    makeFolder("2");
+    makeFolder("3");
+    EXPECT_EQ(store.GET_NUMBER().number, 5);
+}
+
+TEST_F(FolderStoreTest, DeletingAMissingFolderReportsTheListingAndNamesLeaveTheRootAlone) {
+    EXPECT_FALSE(store.deleteVehicle("77"));
+    writeFile("keep.txt", "x");
+    for (const char* bad : {"", ".", "..", "../Vehicles", "1/.."})
+        EXPECT_FALSE(store.deleteVehicle(bad));
+    EXPECT_EQ(readFile("keep.txt"), "x");
+}
+
+TEST_F(FolderStoreTest, KillDuringSaveLeavesTheOldOrTheNewRecord) {
+    makeFolder("1");
+    VehicleRecord oldRecord = car("Alt");
+    VehicleRecord newRecord = car("Neu");
+    newRecord.note = QStringList(2000, QString(200, u'n'));  // a save that takes a while
+    ASSERT_TRUE(store.writeRecord("1", oldRecord));
+    const QByteArray oldBytes = formatRecord(oldRecord);
+    const QByteArray newBytes = formatRecord(newRecord);
+    for (int round = 0; round < 20; ++round) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (;;) {
+                store.writeRecord("1", newRecord);
+                store.writeRecord("1", oldRecord);
+            }
+        }
+        ::usleep(useconds_t(500 + round * 700));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        const QByteArray now = readFile("1/Data.zrf");
+        EXPECT_TRUE(now == oldBytes || now == newBytes)
+            << "round " << round << ": " << now.size() << " bytes";
+    }
+}

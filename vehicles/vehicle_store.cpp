@@ -1,0 +1,127 @@
+#include "vehicles/vehicle_store.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <vector>
+
+#include "vehicles/folder_order.h"
+
+namespace zk::vehicles {
+
+bool isPlainFolderName(const QString& name) {
+    return !name.isEmpty() && name != u"." && name != u".." && !name.contains(u'/') &&
+           !name.contains(u'\\') && !name.contains(QChar(0));
+}
+
+FolderStore::FolderStore(QString vehiclesFolder) : root_(std::move(vehiclesFolder)) {
+    while (root_.size() > 1 && (root_.endsWith(u'/') || root_.endsWith(QDir::separator())))
+        root_.chop(1);
+}
+
+QString FolderStore::folderPath(const QString& folder) const {
+    return root_ + QDir::separator() + folder;
+}
+
+namespace {
+bool readableFolder(const QString& path) {
+    const QFileInfo info(path);
+    return info.isDir() && info.isReadable() && info.isExecutable();
+}
+}  // namespace
+
+FolderListing FolderStore::listFolders() const {
+    FolderListing out;
+    out.listed = readableFolder(root_);
+    if (!out.listed) return out;
+    out.names = QDir(root_).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    sortFolders(out.names);
+    return out;
+}
+
+std::optional<VehicleRecord> FolderStore::readRecord(const QString& folder) const {
+    if (!isPlainFolderName(folder)) return std::nullopt;
+    QFile file(folderPath(folder) + QDir::separator() + kRecordFileName);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    return parseRecord(file.readAll());
+}
+
+bool FolderStore::writeRecord(const QString& folder, const VehicleRecord& record) {
+    if (!isPlainFolderName(folder)) return false;
+    // Written beside the old file and renamed over it only when complete and flushed to disk:
+    // a crash or a full disk leaves the old record, never a torn one.
+    QSaveFile file(folderPath(folder) + QDir::separator() + kRecordFileName);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    const QByteArray bytes = formatRecord(record);
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+NumberSearch FolderStore::GET_NUMBER() const {
+    NumberSearch out;
+    const QFileInfo root(root_);
+    if (root.exists() && !readableFolder(root_)) {
+        out.error = true;
+        return out;
+    }
+    // One listing instead of 1999 look-ups; only folders take a number.
+    std::vector<bool> taken(kLastNumber + 1, false);
+    for (const QString& name :
+         QDir(root_).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        bool ok = false;
+        const int n = name.toInt(&ok);
+        if (ok && n >= 1 && n <= kLastNumber && name == QString::number(n)) taken[size_t(n)] = true;
+    }
+    for (int n = 1; n <= kLastNumber; ++n)
+        if (!taken[size_t(n)]) {
+            out.number = n;
+            return out;
+        }
+    return out;
+}
+
+bool FolderStore::GET_PATH(int number) const {
+    return QDir().mkdir(folderPath(QString::number(number)));
+}
+
+NewFolder FolderStore::createVehicleFolder() {
+    NewFolder out;
+    const NumberSearch found = GET_NUMBER();
+    if (found.error) {
+        out.error = kNumberError;
+        return out;
+    }
+    if (found.number == 0) return out;
+    if (!GET_PATH(found.number)) {
+        out.error = kPathError;
+        return out;
+    }
+    out.name = QString::number(found.number);
+    return out;
+}
+
+bool FolderStore::deleteVehicle(const QString& folder) {
+    if (!isPlainFolderName(folder)) return false;
+    const QString path = folderPath(folder);
+    const bool listed = readableFolder(path);
+    if (listed) {
+        QDir dir(path);
+        // Files only: sub-folders (the media) and read-only files stay. Links are removed as
+        // links, never followed.
+        const auto entries = dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot |
+                                               QDir::Hidden | QDir::System);
+        for (const QFileInfo& e : entries) {
+            if (e.isDir() && !e.isSymLink()) continue;
+            if (!e.isSymLink() && !e.isWritable()) continue;
+            QFile::remove(e.absoluteFilePath());
+        }
+    }
+    QDir().rmdir(path);
+    return listed;
+}
+
+}  // namespace zk::vehicles
