@@ -104,16 +104,12 @@ void ScopeController::setTrigger(bool automatic) {
     view_.showManualTrigger(!automatic);
 }
 
-void ScopeController::levelReleased(int maximum, int position) {
-    send_(cmd::triggerLevel(maximum - position));
+std::string triggerLevelCommand(int maximum, int position) {
+    return cmd::triggerLevel(maximum - position);
 }
 
-void ScopeController::slopeReleased(bool rising) {
-    send_(cmd::triggerSlope(rising));
-}
-
-void ScopeController::timebaseClicked(int code) {
-    send_(cmd::timebase(code));
+std::string timing3Command(int maximum, int position) {
+    return cmd::timing3(maximum - position);
 }
 
 }  // namespace zk::modes

@@ -62,6 +62,11 @@ std::vector<SweepPoint> decodeSweep(const Message& m, int count, int msPerDivisi
 // "11.99V": the volts cut (not rounded) to two decimals in the locale's notation.
 QString peakText(double volts, const QLocale& locale);
 
+// The two sliders inside the chart go out mirrored (maximum - position): the tester counts from
+// the other end. "*SETOSZI" brings the trigger level back unmirrored, the tuning value mirrored.
+std::string triggerLevelCommand(int maximum, int position);  // "TRI 1 v"
+std::string timing3Command(int maximum, int position);       // "TIM 3 v"
+
 // What the scope controller shows: the page Oszi and its side sheet TabSheet7.
 class ScopeView {
   public:
@@ -106,10 +111,6 @@ class ScopeController {
     // SET_TRIGGER: tells the tester automatic or manual trigger and shows the manual controls
     // exactly when the trigger is manual.
     void setTrigger(bool automatic);
-    // The level slider went out of the user's hand: the tester counts from the other end.
-    void levelReleased(int maximum, int position);
-    void slopeReleased(bool rising);
-    void timebaseClicked(int code);
 
     // The full scale of the last sweep with a known range, in counts.
     std::optional<double> fullScale() const { return full_scale_; }

@@ -180,12 +180,12 @@ TEST_F(Scope, settingsReportRaisesMaximaMirrorsOnlyTheTuningAndAnswersTheTrigger
     EXPECT_EQ(view.tuning, 90);
 }
 
-TEST_F(Scope, userChoicesGoOutThroughTheCatalogue) {
-    scope.levelReleased(443, 43);
-    scope.slopeReleased(false);
-    scope.timebaseClicked(3);
+TEST_F(Scope, slidersGoOutMirroredAndTheStbValueIsShown) {
+    EXPECT_EQ(zk::modes::triggerLevelCommand(443, 43), "TRI 1 400");
+    EXPECT_EQ(zk::modes::timing3Command(100, 90), "TIM 3 10");
     scope.setTrigger(true);
-    EXPECT_EQ(sent, (std::vector<std::string>{"TRI 1 400", "TRI 3 -", "OST 3", "TRI 2 1"}));
+    EXPECT_EQ(sent, (std::vector<std::string>{"TRI 2 1"}));
+    EXPECT_FALSE(view.manualShown);
     scope.onStb(Message("*STB\n12\n#*#*"));
     EXPECT_EQ(view.stb, "12");
 }
