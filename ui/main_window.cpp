@@ -22,6 +22,8 @@
 #include "ui/navigation.h"
 #include "ui/pages/info_page.h"
 #include "ui/pages/mode_pages.h"
+#include "ui/pages/scope_mode.h"
+#include "ui/pages/setup_mode.h"
 #include "ui/status_header.h"
 #include "ui/vacuum/vacuum_pages.h"
 #include "ui/vehicles/vehicle_parts.h"
@@ -44,8 +46,6 @@ class WindowParts : public zk::MainMenuHooks {
         name(timer9, "Timer9", zk::MainMenuReturn::kRetryPeriodMs, false);
         name(timer4, "Timer4", 1, true);
         name(timer7, "Timer7", 3000, true);
-        name(timer5, "Timer5", 20, true);
-        name(timer6, "Timer6", 20, true);
         name(playback, "Playback_Timer", 400, false);
     }
 
@@ -68,7 +68,9 @@ class WindowParts : public zk::MainMenuHooks {
     std::unique_ptr<WindowDispatch> dispatch_target;
     std::unique_ptr<zk::Dispatcher> dispatcher;
     std::unique_ptr<zk::MainMenuReturn> menu_return;
-    QTimer timer9, timer4, timer7, timer5, timer6, playback;
+    std::unique_ptr<ScopeMode> scope_mode;
+    std::unique_ptr<SetupMode> setup_mode;  // owns the slider timers Timer5 and Timer6
+    QTimer timer9, timer4, timer7, playback;
 };
 
 TForm1::TForm1(zk::Driver& driver, WindowFolders folders, QWidget* parent)
@@ -175,6 +177,10 @@ void TForm1::buildLayout() {
         *this, *strip_, *header_, *parts_->pipeline, parts_->channels,
         [this]() -> std::string_view { return link_->framer().text(); });
     parts_->dispatcher = std::make_unique<zk::Dispatcher>(*parts_->dispatch_target);
+    ModePages& modes = *parts_->mode_pages;
+    parts_->scope_mode = std::make_unique<ScopeMode>(*this, *modes.oszi(), *modes.scopeSheet());
+    parts_->setup_mode = std::make_unique<SetupMode>(*this, *modes.setup(), *modes.info());
+    parts_->dispatch_target->setScopeAndSetup(parts_->scope_mode.get(), parts_->setup_mode.get());
     parts_->menu_return = std::make_unique<zk::MainMenuReturn>(*parts_->dispatch_target, *parts_);
     connect(&parts_->timer9, &QTimer::timeout, this, [this] { parts_->menu_return->tick(); });
 }
@@ -199,6 +205,7 @@ void TForm1::showEvent(QShowEvent* event) {
 }
 
 void TForm1::FormShow() {
+    parts_->scope_mode->applyColour();  // ColSel2Change
     state_.displayPaused = false;
     state_.syncLogHold = false;
     for (const char* n : {"JvLED1", "JvLED2"})

@@ -15,6 +15,8 @@ namespace zk::ui {
 class TForm1;
 class IndicatorStrip;
 class StatusHeader;
+class ScopeMode;
+class SetupMode;
 
 class WindowDispatch : public zk::DispatchTarget {
   public:
@@ -28,9 +30,9 @@ class WindowDispatch : public zk::DispatchTarget {
     void pause(int ms) override;
     AppState& state() override;
 
-    void onPerso(const Message&) override {}
-    void onM09(const Message&) override {}
-    void onM09Style(const Message&) override {}
+    void onPerso(const Message& m) override;
+    void onM09(const Message& m) override;
+    void onM09Style(const Message& m) override;
     void onM12(const Message&) override {}
     void onM10(const Message&) override {}
     void onM02(const Message&) override {}
@@ -49,9 +51,9 @@ class WindowDispatch : public zk::DispatchTarget {
     void onMotronicClear(const Message&) override {}
     void onAbsClear(const Message&) override {}
     void onM13(const Message&) override {}
-    void onSetOszi(const Message&) override {}
-    void onStb(const Message&) override {}
-    void onM08(const Message&) override {}
+    void onSetOszi(const Message& m) override;
+    void onStb(const Message& m) override;
+    void onM08(const Message& m) override;
 
     void translate(int language) override;
     void setLanguageSelector(int item, bool silently) override;
@@ -66,6 +68,12 @@ class WindowDispatch : public zk::DispatchTarget {
     void drawGraph() override;
     void allOff() override;
 
+    // The oscilloscope and the tester setup, once their pages exist.
+    void setScopeAndSetup(ScopeMode* scope, SetupMode* setup) {
+        scope_ = scope;
+        setup_ = setup;
+    }
+
   private:
     TForm1& window_;
     IndicatorStrip& strip_;
@@ -73,6 +81,8 @@ class WindowDispatch : public zk::DispatchTarget {
     zk::vacuum::VacuumPipeline& pipeline_;
     zk::vacuum::ChannelState& channels_;
     std::function<std::string_view()> receive_text_;
+    ScopeMode* scope_ = nullptr;
+    SetupMode* setup_ = nullptr;
 };
 
 }  // namespace zk::ui

@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "protocol/commands.h"
 #include "ui/pages/illustration.h"
 #include "ui/pages/page_kit.h"
 #include "ui/widgets/lamp.h"
@@ -46,11 +47,14 @@ QWidget* SetupPage::buildPersonalisation(WindowServices& services) {
     transmit_ = makeButton("JvXPButton14", "Daten übertragen", box);
     g->addWidget(transmit_, 2, 1, 4, 1, Qt::AlignCenter);
     g->setColumnStretch(1, 1);
+    for (QLineEdit* e : lines_)
+        connect(e, &QLineEdit::textEdited, transmit_, [this] { transmit_->setEnabled(true); });
     connect(personalise_, &QCheckBox::released, this, [this, &services] {
         const bool on = personalise_->isChecked();
-        services.sendCommand(on ? "PERS 1" : "PERS 0");
+        services.sendCommand(std::string(on ? zk::cmd::kPersonaliseOn : zk::cmd::kPersonaliseOff));
         showLineEditors(on);
     });
+    showLineEditors(false);  // CheckBox10 starts cleared
     return box;
 }
 
@@ -88,13 +92,15 @@ QWidget* SetupPage::buildStyle(WindowServices& services) {
         const char* button;
         const char* caption;
         Illustration::Kind picture;
-        const char* command;
+        std::string_view command;
     };
     const Style styles[] = {
-        {"JvLED7", "StylePunkte", "Punkte", Illustration::Kind::StyleDots, "SET 3 1"},
-        {"JvLED6", "StyleLinie", "Linie", Illustration::Kind::StyleLine, "SET 3 0"},
-        {"JvLED8", "StyleNormal", "normal", Illustration::Kind::StyleNormal, "SET 4 0"},
-        {"JvLED9", "StyleInvers", "invers", Illustration::Kind::StyleInverse, "SET 4 1"},
+        {"JvLED7", "StylePunkte", "Punkte", Illustration::Kind::StyleDots, zk::cmd::setDots(true)},
+        {"JvLED6", "StyleLinie", "Linie", Illustration::Kind::StyleLine, zk::cmd::setDots(false)},
+        {"JvLED8", "StyleNormal", "normal", Illustration::Kind::StyleNormal,
+         zk::cmd::setInverse(false)},
+        {"JvLED9", "StyleInvers", "invers", Illustration::Kind::StyleInverse,
+         zk::cmd::setInverse(true)},
     };
     for (int col = 0; col < 4; ++col) {
         const Style& s = styles[col];
@@ -105,7 +111,7 @@ QWidget* SetupPage::buildStyle(WindowServices& services) {
         g->addWidget(new Illustration(s.picture, QString(s.button) + "_picture", box), 1, col);
         auto* button = makeButton(s.button, s.caption, box);
         g->addWidget(button, 2, col);
-        const std::string command = s.command;
+        const std::string command(s.command);
         connect(button, &QPushButton::clicked, this,
                 [command, &services] { services.sendCommand(command); });
     }

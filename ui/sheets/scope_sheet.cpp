@@ -3,6 +3,8 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 
+#include "modes/scope.h"
+#include "protocol/commands.h"
 #include "ui/pages/page_kit.h"
 #include "ui/sheets/colour_box.h"
 #include "ui/sheets/sheet_kit.h"
@@ -44,12 +46,12 @@ void ScopeSheet::addTimebase(QVBoxLayout* column, WindowServices& services) {
     column->addLayout(caption);
     auto* row = new QHBoxLayout;
     row->setSpacing(2);
-    const char* captions[] = {"5", "10", "20", "40", "80"};
-    for (int code = 1; code <= 5; ++code) {
-        auto* b = makeButton(QString("Timebase%1").arg(code), captions[code - 1], this);
+    for (const zk::modes::Timebase& t : zk::modes::kTimebases) {
+        auto* b = makeButton(QString("Timebase%1").arg(t.code),
+                             QString::fromLatin1(t.button.data(), t.button.size()), this);
         b->setMinimumWidth(24);
         row->addWidget(b);
-        const std::string command = "OST " + std::to_string(code);
+        const std::string command = zk::cmd::timebase(t.code);
         connect(b, &QPushButton::clicked, this,
                 [command, &services] { services.sendCommand(command); });
     }
@@ -72,7 +74,7 @@ void ScopeSheet::addTrigger(QVBoxLayout* column, WindowServices& services) {
     column->addLayout(row);
     for (QRadioButton* r : {plus_, minus_})
         connect(r, &QRadioButton::released, this, [this, &services] {
-            services.sendCommand(plus_->isChecked() ? "TRI 3 +" : "TRI 3 -");
+            services.sendCommand(std::string(zk::cmd::triggerSlope(plus_->isChecked())));
         });
 }
 
