@@ -59,6 +59,17 @@ bool applyValue(std::string_view name, std::string_view value, CommandLine& line
         return seed.has_value();
     }
     if (name == "--imbalance") return parseImbalance(value, o.imbalance);
+    if (name == "--faults") {
+        // "M,A": codes stored in the engine unit and in the ABS unit.
+        const auto comma = value.find(',');
+        if (comma == std::string_view::npos) return false;
+        const auto motronic = parseInRange(value.substr(0, comma), 0, 4);
+        const auto abs = parseInRange(value.substr(comma + 1), 0, 4);
+        if (!motronic || !abs) return false;
+        o.motronicFaults = *motronic;
+        o.absFaults = *abs;
+        return true;
+    }
     if (name == "--link") {
         line.linkPath = std::string(value);
         return !value.empty();
@@ -68,7 +79,7 @@ bool applyValue(std::string_view name, std::string_view value, CommandLine& line
 
 bool takesValue(std::string_view name) {
     return name == "--rpm" || name == "--channels" || name == "--junk" || name == "--seed" ||
-           name == "--imbalance" || name == "--link";
+           name == "--imbalance" || name == "--link" || name == "--faults";
 }
 
 }  // namespace
@@ -87,6 +98,8 @@ CommandLineResult parseCommandLine(const std::vector<std::string_view>& argument
             line.logCommands = true;
         } else if (name == "--stop-engine") {
             line.options.stopEngineAfterRun = true;
+        } else if (name == "--ignition-off") {
+            line.options.ignitionOff = true;
         } else if (takesValue(name)) {
             if (i + 1 >= arguments.size())
                 return {std::nullopt, std::string(name) + " needs a value"};
@@ -113,6 +126,9 @@ std::string usageText() {
            "  --link PATH        also make PATH a symlink to the terminal (for zelkor2 --port)\n"
            "  --sync-run         the engine runs the sync-log profile from \"M11\" on\n"
            "  --stop-engine      the engine stops after the sync-log run (\"*ALLOFF\")\n"
+           "  --faults M,A       fault codes stored in the engine and the ABS unit, 0..4 each\n"
+           "                     (default 2,1)\n"
+           "  --ignition-off     the tester keeps asking for the ignition\n"
            "  --log-commands     print every command line received as \"< LINE\"\n"
            "  --help             this text\n"
            "SIGUSR1 pulls / replugs the cable; SIGTERM and SIGINT end the program.\n";

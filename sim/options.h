@@ -20,6 +20,9 @@ struct Options {
     std::uint32_t seed = 1;           // seed of every random choice
     bool syncRun = false;             // the engine follows the sync-log run from "M11" on
     bool stopEngineAfterRun = false;  // after the sync-log run the engine stops ("*ALLOFF")
+    int motronicFaults = 2;           // codes stored in the engine unit, 0 .. 4
+    int absFaults = 1;                // codes stored in the ABS unit, 0 .. 4
+    bool ignitionOff = false;         // the tester keeps asking for the ignition
 };
 
 // Clamps every option into its sound range (an out-of-range value never reaches the model).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "sim/fault_script.h"
 #include "sim/messages.h"
 
 namespace zk::sim {
@@ -90,6 +91,8 @@ Options sanitized(Options options) {
     options.channels = std::clamp(options.channels, 1, 4);
     options.junk = std::clamp(options.junk, 0.0, 1.0);
     for (int& value : options.imbalance) value = std::clamp(value, -60, 60);
+    options.motronicFaults = std::clamp(options.motronicFaults, 0, kMaxStoredFaults);
+    options.absFaults = std::clamp(options.absFaults, 0, kMaxStoredFaults);
     return options;
 }
 
@@ -97,7 +100,9 @@ Tester::Tester(Options options)
     : options_(sanitized(options)),
       random_(options_.seed),
       outbox_(options_.junk, options_.split, random_),
-      engine_(options_, random_) {}
+      engine_(options_, random_),
+      motronicStored_(options_.motronicFaults),
+      absStored_(options_.absFaults) {}
 
 void Tester::receive(std::string_view bytes, TimePoint now) {
     advance(now);

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "sim/engine.h"
 #include "sim/options.h"
@@ -90,7 +91,7 @@ class Tester {
     void scriptedPrompt(int index, std::string_view ignitionCode, std::string_view ready,
                         TimePoint at);
     void traceRead(int index, std::string_view tag, TimePoint at);
-    void clearing(int index, std::string_view tag, std::string_view result, TimePoint at);
+    void clearing(int index, std::string_view tag, TimePoint at);
     void scopeSweepTick(int index, TimePoint at);
     void instrumentReading(int index, TimePoint at);
     std::string displayMessage(std::string_view tag) const;
@@ -118,6 +119,11 @@ class Tester {
 
     std::string line_;
     bool lineOverflow_ = false;
+
+    // Fault memories: codes still stored (a clear empties them) and the read under way.
+    int motronicStored_ = 0;
+    int absStored_ = 0;
+    std::vector<std::vector<std::string>> readTicks_;
 };
 
 }  // namespace zk::sim

@@ -3,22 +3,15 @@
 #include <cmath>
 #include <numbers>
 
+#include "sim/fault_script.h"
 #include "sim/messages.h"
 #include "sim/tester.h"
 
 namespace zk::sim {
 namespace {
 
-constexpr int kTraceSamples = 80;  // trace samples of a fault-memory read before its final list
-
 double secondsBetween(TimePoint from, TimePoint to) {
     return std::chrono::duration<double>(to - from).count();
-}
-
-// Blink-code like logic level of a fault-memory trace: bursts of pulses with pauses.
-const char* traceLevel(int index) {
-    const int inBurst = index % 16;
-    return inBurst < 10 && inBurst % 2 == 0 ? "1" : "0";
 }
 
 }  // namespace
@@ -44,10 +37,10 @@ void Tester::tick(int index, TimePoint at) {
             traceRead(index, "*M400", at);
             break;
         case Mode::MotronicClearing:
-            clearing(index, "*M30", "Fehlerspeicher gel\xF6scht", at);
+            clearing(index, "*M30", at);
             break;
         case Mode::AbsClearing:
-            clearing(index, "*M500", "ABS Fehlerspeicher gel\xF6scht", at);
+            clearing(index, "*M500", at);
             break;
         case Mode::Scope:
             scopeSweepTick(index, at);
@@ -86,9 +79,14 @@ void Tester::followSyncRun(TimePoint at) {
     }
 }
 
-// The tester asks for the ignition after a second and is ready to go on 1.5 s later.
+// The tester asks for the ignition after a second and is ready to go on 1.5 s later. With the
+// ignition off it asks again every 2.5 s and never gets ready.
 void Tester::scriptedPrompt(int index, std::string_view ignitionCode, std::string_view ready,
                             TimePoint at) {
+    if (options_.ignitionOff) {
+        if (index % 5 == 2) send(textMessage("*CHECKIGNITION", {ignitionCode}), at);
+        return;
+    }
     if (index == 2) send(textMessage("*CHECKIGNITION", {ignitionCode}), at);
     if (index == 5) {
         send(textMessage(ready), at);
@@ -96,30 +94,31 @@ void Tester::scriptedPrompt(int index, std::string_view ignitionCode, std::strin
     }
 }
 
-// A read: the start (with the list found so far), a logic trace, then the final list.
+// A read: the start, the blink code of the stored faults as a logic trace, then the list.
 void Tester::traceRead(int index, std::string_view tag, TimePoint at) {
-    const bool motronic = tag == "*M20";
     if (index == 0) {
-        if (motronic) {
-            send(textMessage(tag, {"1", "Code 12: Drosselklappenschalter"}), at);
-        } else {
-            send(textMessage(tag, {"0"}), at);
-        }
-    } else if (index <= kTraceSamples) {
-        send(textMessage(tag, {motronic ? "5" : "2", traceLevel(index)}), at);
-    } else {
-        const std::string_view final = motronic ? "3" : "1";
-        send(textMessage(tag, {final, "Code 12: Drosselklappenschalter",
-                               "Code 23: Lambdasonde Signal unplausibel"}),
-             at);
+        const Unit unit = tag == "*M20" ? Unit::Motronic : Unit::Abs;
+        readTicks_ = readScript(
+            unit, storedFaults(unit, unit == Unit::Motronic ? motronicStored_ : absStored_));
+    }
+    const auto i = static_cast<std::size_t>(index);
+    if (i < readTicks_.size())
+        for (auto& message : readTicks_[i]) send(std::move(message), at);
+    if (i + 1 >= readTicks_.size()) {
+        readTicks_.clear();
         nextTick_.reset();
     }
 }
 
-void Tester::clearing(int index, std::string_view tag, std::string_view result, TimePoint at) {
+// A clear: the start, then 2 s later the result; the unit's memory is empty afterwards.
+void Tester::clearing(int index, std::string_view tag, TimePoint at) {
     if (index == 0) send(textMessage(tag, {"0"}), at);
     if (index == 4) {
-        send(textMessage(tag, {"1", result}), at);
+        int& stored = tag == "*M30" ? motronicStored_ : absStored_;
+        const std::string result =
+            stored > 0 ? std::to_string(stored) + " Fehler gel\xF6scht" : "Kein Fehler gespeichert";
+        send(textMessage(tag, {"1", result, "Fehlerspeicher ist leer"}), at);
+        stored = 0;
         nextTick_.reset();
     }
 }

@@ -20,6 +20,7 @@
 #include "ui/link_controller.h"
 #include "ui/main_menu_sheet.h"
 #include "ui/navigation.h"
+#include "ui/pages/fault_memory_view.h"
 #include "ui/pages/info_page.h"
 #include "ui/pages/mode_pages.h"
 #include "ui/pages/scope_mode.h"
@@ -70,6 +71,8 @@ class WindowParts : public zk::MainMenuHooks {
     std::unique_ptr<zk::MainMenuReturn> menu_return;
     std::unique_ptr<ScopeMode> scope_mode;
     std::unique_ptr<SetupMode> setup_mode;  // owns the slider timers Timer5 and Timer6
+    zk::modes::SignalTrace signal_trace;  // shared by the fault-memory reads and the throttle check
+    std::unique_ptr<FaultMemoryPart> faults;
     QTimer timer9, timer4, timer7, playback;
 };
 
@@ -176,6 +179,11 @@ void TForm1::buildLayout() {
     parts_->dispatch_target = std::make_unique<WindowDispatch>(
         *this, *strip_, *header_, *parts_->pipeline, parts_->channels,
         [this]() -> std::string_view { return link_->framer().text(); });
+    parts_->faults =
+        std::make_unique<FaultMemoryPart>(*this, *parts_->mode_pages, parts_->signal_trace, this);
+    parts_->dispatch_target->setFaultMemory(parts_->faults->controller());
+    connect(nav_.get(), &Navigation::pageChanged, this,
+            [this](zk::Page p) { parts_->faults->controller().pageEntered(p); });
     parts_->dispatcher = std::make_unique<zk::Dispatcher>(*parts_->dispatch_target);
     ModePages& modes = *parts_->mode_pages;
     parts_->scope_mode = std::make_unique<ScopeMode>(*this, *modes.oszi(), *modes.scopeSheet());

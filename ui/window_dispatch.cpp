@@ -1,5 +1,6 @@
 #include "ui/window_dispatch.h"
 
+#include "modes/fault_memory.h"
 #include "protocol/number.h"
 #include "ui/indicator_strip.h"
 #include "ui/main_window.h"
@@ -37,30 +38,42 @@ AppState& WindowDispatch::state() {
     return window_.state();
 }
 
-// Page switches of the fault-memory sequences; the lists and traces fill these pages later.
-void WindowDispatch::onM400(const Message& m) {
-    if (m.field(1) == "0") showPage(Page::abslesen2, Sheet::Keep);
+// The fault-memory sequences (Motronic and ABS read and clear) live in their controller.
+void WindowDispatch::onM02(const Message& m) {
+    if (faults_) faults_->onM02(m);
 }
-
-void WindowDispatch::onM500(const Message& m) {
-    if (m.field(1) == "0" || m.field(1) == "1") showPage(Page::absclear1, Sheet::Keep);
+void WindowDispatch::onM03(const Message& m) {
+    if (faults_) faults_->onM03(m);
 }
-
-void WindowDispatch::onM30(const Message& m) {
-    showPage(currentPage(), Sheet::TabSheet6);
-    const auto n = zk::toNumber(m.field(1));
-    if (n.valid && n.value == 0) showPage(Page::Motronic_reset_2, Sheet::Keep);
+void WindowDispatch::onM04(const Message& m) {
+    if (faults_) faults_->onM04(m);
 }
-
-void WindowDispatch::onM20(const Message&) {
-    showPage(Page::motroniclesen2, Sheet::Keep);
+void WindowDispatch::onM05(const Message& m) {
+    if (faults_) faults_->onM05(m);
 }
-
 void WindowDispatch::onCheckIgnition(const Message& m) {
-    const std::string_view f1 = m.field(1);
-    if (f1 == "1") showPage(Page::motroniclesen, Sheet::Keep);
-    if (f1 == "2") showPage(Page::Motronic_reset_1, Sheet::Keep);
-    if (f1 == "3") showPage(Page::absclear, Sheet::Keep);
+    if (faults_) faults_->onCheckIgnition(m);
+}
+void WindowDispatch::onMotronicRead(const Message& m) {
+    if (faults_) faults_->onMotronicRead(m);
+}
+void WindowDispatch::onMotronicClear(const Message& m) {
+    if (faults_) faults_->onMotronicClear(m);
+}
+void WindowDispatch::onAbsClear(const Message& m) {
+    if (faults_) faults_->onAbsClear(m);
+}
+void WindowDispatch::onM20(const Message& m) {
+    if (faults_) faults_->onM20(m);
+}
+void WindowDispatch::onM30(const Message& m) {
+    if (faults_) faults_->onM30(m);
+}
+void WindowDispatch::onM400(const Message& m) {
+    if (faults_) faults_->onM400(m);
+}
+void WindowDispatch::onM500(const Message& m) {
+    if (faults_) faults_->onM500(m);
 }
 
 void WindowDispatch::translate(int language) {

@@ -10,6 +10,10 @@ class VacuumPipeline;
 struct ChannelState;
 }  // namespace zk::vacuum
 
+namespace zk::modes {
+class FaultMemory;
+}
+
 namespace zk::ui {
 
 class TForm1;
@@ -35,25 +39,28 @@ class WindowDispatch : public zk::DispatchTarget {
     void onM09Style(const Message& m) override;
     void onM12(const Message&) override {}
     void onM10(const Message&) override {}
-    void onM02(const Message&) override {}
-    void onM04(const Message&) override {}
+    void onM02(const Message& m) override;
+    void onM04(const Message& m) override;
     void onM400(const Message& m) override;
-    void onM05(const Message&) override {}
+    void onM05(const Message& m) override;
     void onM500(const Message& m) override;
-    void onM03(const Message&) override {}
+    void onM03(const Message& m) override;
     void onM30(const Message& m) override;
     void onM20(const Message& m) override;
     void onM06(const Message&) override {}
     void onM600(const Message&) override {}
     void onM07(const Message&) override {}
     void onCheckIgnition(const Message& m) override;
-    void onMotronicRead(const Message&) override {}
-    void onMotronicClear(const Message&) override {}
-    void onAbsClear(const Message&) override {}
+    void onMotronicRead(const Message& m) override;
+    void onMotronicClear(const Message& m) override;
+    void onAbsClear(const Message& m) override;
     void onM13(const Message&) override {}
     void onSetOszi(const Message& m) override;
     void onStb(const Message& m) override;
     void onM08(const Message& m) override;
+
+    // The fault-memory sequences' handlers forward to it.
+    void setFaultMemory(zk::modes::FaultMemory& faults) { faults_ = &faults; }
 
     void translate(int language) override;
     void setLanguageSelector(int item, bool silently) override;
@@ -83,6 +90,7 @@ class WindowDispatch : public zk::DispatchTarget {
     std::function<std::string_view()> receive_text_;
     ScopeMode* scope_ = nullptr;
     SetupMode* setup_ = nullptr;
+    zk::modes::FaultMemory* faults_ = nullptr;
 };
 
 }  // namespace zk::ui

@@ -10,9 +10,9 @@ CommandLineResult parse(std::initializer_list<std::string_view> arguments) {
 }
 
 TEST(SimCommandLine, takesEveryOption) {
-    const auto result =
-        parse({"--rpm", "3000", "--imbalance", "1,-2,3,60", "--channels", "4", "--junk", "0.25",
-               "--split", "--seed", "42", "--link", "/tmp/zk", "--sync-run", "--stop-engine"});
+    const auto result = parse({"--rpm", "3000", "--imbalance", "1,-2,3,60", "--channels", "4",
+                               "--junk", "0.25", "--split", "--seed", "42", "--link", "/tmp/zk",
+                               "--sync-run", "--stop-engine", "--faults", "0,4", "--ignition-off"});
     ASSERT_TRUE(result.commandLine) << result.error;
     const auto& o = result.commandLine->options;
     EXPECT_EQ(o.rpm, 3000);
@@ -23,6 +23,9 @@ TEST(SimCommandLine, takesEveryOption) {
     EXPECT_EQ(o.seed, 42u);
     EXPECT_TRUE(o.syncRun);
     EXPECT_TRUE(o.stopEngineAfterRun);
+    EXPECT_EQ(o.motronicFaults, 0);
+    EXPECT_EQ(o.absFaults, 4);
+    EXPECT_TRUE(o.ignitionOff);
     EXPECT_EQ(result.commandLine->linkPath, "/tmp/zk");
     EXPECT_FALSE(result.commandLine->help);
 }
@@ -42,6 +45,9 @@ TEST(SimCommandLine, refusesBadValuesInsteadOfGuessing) {
         {"--imbalance", "1,2,,4"},
         {"--imbalance", "0,0,0,61"},
         {"--seed", "-1"},
+        {"--faults", "2"},
+        {"--faults", "5,1"},
+        {"--faults", "1,"},
         {"--link", ""},
         {"--bogus"},
     };

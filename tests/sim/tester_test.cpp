@@ -140,29 +140,86 @@ TEST_F(TesterFixture, faultMemoryModesAskForIgnitionThenAllowToGoOn) {
     }
 }
 
-TEST_F(TesterFixture, faultMemoryReadsStreamATraceAndEndWithTheList) {
+// Reads the blink code back from a trace of levels: runs of low samples are pulses, a long high
+// run ends a digit or a code.
+std::vector<int> blinkCodes(const std::vector<std::string>& levels) {
+    std::vector<int> codes;
+    int digit = 0, tens = -1, high = 0;
+    for (const auto& level : levels) {
+        if (level == "0") {
+            if (high > 0 || digit == 0) ++digit;
+            high = 0;
+            continue;
+        }
+        ++high;
+        if (high == 20 && digit > 0) {  // 1 s of rest: the digit is complete
+            if (tens < 0) {
+                tens = digit;
+            } else {
+                codes.push_back(tens * 10 + digit);
+                tens = -1;
+            }
+            digit = 0;
+        }
+    }
+    return codes;
+}
+
+TEST_F(TesterFixture, faultMemoryReadsBlinkTheStoredCodesAndEndWithTheirList) {
     struct Row {
         const char* command;
         const char* first;
         const char* sample;
+        std::size_t sampleFields;
         const char* last;
+        std::vector<int> codes;
+        std::string lastLine;
     };
-    const Row table[] = {{"M20", "1", "5", "3"}, {"M400", "0", "2", "1"}};
+    const Row table[] = {
+        {"M20", "1", "5", 4, "3", {12, 23}, "Code 23: Lambdasonde Signal unplausibel"},
+        {"M400", "0", "2", 5, "1", {41}, "Code 41: Raddrehzahlf\xFChler vorn"},
+    };
     for (const auto& row : table) {
         command(row.command);
-        const auto messages = runFor(milliseconds(6000));
+        const auto messages = runFor(milliseconds(20000));
         ASSERT_GT(messages.size(), 10u) << row.command;
         EXPECT_EQ(fieldsOf(messages.front())[1], row.first);
+        std::vector<std::string> levels;
         for (std::size_t i = 1; i + 1 < messages.size(); ++i) {
             const auto fields = fieldsOf(messages[i]);
-            ASSERT_EQ(fields.size(), 4u) << messages[i];
+            if (fields[1] == "2" && row.sampleFields == 4) continue;  // a list while reading
+            ASSERT_EQ(fields.size(), row.sampleFields) << messages[i];
             EXPECT_EQ(fields[1], row.sample);
-            EXPECT_TRUE(fields[2] == "0" || fields[2] == "1");
+            levels.push_back(fields[2]);
         }
+        EXPECT_EQ(blinkCodes(levels), row.codes) << row.command;
         const auto last = fieldsOf(messages.back());
         EXPECT_EQ(last[1], row.last);
-        EXPECT_GE(last.size(), 4u) << "the final list has lines";
+        EXPECT_EQ(last[last.size() - 2], row.lastLine);
     }
+}
+
+TEST_F(TesterFixture, clearingEmptiesTheFaultMemoryForTheNextRead) {
+    command("M30");
+    const auto cleared = runFor(milliseconds(3000));
+    ASSERT_EQ(cleared.size(), 2u);
+    EXPECT_EQ(fieldsOf(cleared[0]), (std::vector<std::string>{"*M30", "0", "#*#*"}));
+    EXPECT_EQ(fieldsOf(cleared[1])[2], "2 Fehler gel\xF6scht");
+    command("M20");
+    const auto read = runFor(milliseconds(10000));
+    EXPECT_EQ(fieldsOf(read.back()),
+              (std::vector<std::string>{"*M20", "3", "Kein Fehler gespeichert", "#*#*"}));
+}
+
+TEST_F(TesterFixture, withTheIgnitionOffTheTesterKeepsAskingAndNeverGetsReady) {
+    Options options;
+    options.ignitionOff = true;
+    make(options);
+    command("M02");
+    const auto messages = runFor(milliseconds(8000));
+    ASSERT_GE(messages.size(), 3u);
+    for (std::size_t i = 1; i < messages.size(); ++i)
+        EXPECT_EQ(tagOf(messages[i]), "*CHECKIGNITION");
 }
 
 TEST_F(TesterFixture, instrumentReadingsHaveTheirLayout) {

@@ -57,8 +57,19 @@ InfoPage::InfoPage(QWidget* parent) : PageFrame(zk::Page::info, parent) {
     layout->setSpacing(0);
     buildBand();
     buildPicture();
+    // The fault-memory prompts until a language file brings its own wording.
     const char* promptNames[] = {"Label76", "Label77", "Label78", "Label79"};
-    for (int i = 0; i < 4; ++i) prompts_[i] = makeHiddenLabel(promptNames[i], QString(), body());
+    const char* promptTexts[] = {
+        "Zündung einschalten! Der Tester wartet auf die Bordspannung...",
+        "Zündung erkannt. Motor im Leerlauf laufen lassen und \"weiter zum Fehlercode "
+        "auslesen\" drücken.",
+        "Zündung erkannt. Motor aus, Zündung an lassen und \"weiter zum Motronic Fehlercode "
+        "löschen\" drücken.",
+        "Zündung erkannt. Fahrzeug stillhalten und \"weiter zum ABS Fehlercode zurücksetzen\" "
+        "drücken.",
+    };
+    for (int i = 0; i < 4; ++i)
+        prompts_[i] = makeHiddenLabel(promptNames[i], QString::fromUtf8(promptTexts[i]), body());
 }
 
 void InfoPage::buildBand() {

@@ -1,8 +1,8 @@
 #include "ui/vacuum/chart_style.h"
 
 #include <QPainter>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
+
+#include "ui/chart_print.h"
 
 namespace zk::ui::vacuum {
 
@@ -76,20 +76,7 @@ void printChart(QCustomPlot* chart, const QString& title, bool keepEmptyTitle, Q
     element->setTextColor(Qt::black);
     chart->replot();
 
-    QPrintPreviewDialog preview(parent);
-    preview.setWindowTitle(QStringLiteral("ZELKOR-II Printpreview"));
-    QObject::connect(
-        &preview, &QPrintPreviewDialog::paintRequested, chart, [chart](QPrinter* printer) {
-            QCPPainter painter(printer);
-            const QRectF page = printer->pageRect(QPrinter::DevicePixel);
-            const double scale =
-                std::min(page.width() / chart->width(), page.height() / chart->height());
-            painter.setMode(QCPPainter::pmVectorized);
-            painter.setMode(QCPPainter::pmNoCaching);
-            painter.scale(scale, scale);
-            chart->toPainter(&painter, chart->width(), chart->height());
-        });
-    preview.exec();
+    runPrintPreview(parent, [chart](QPrinter* printer) { paintChartOnPage(chart, printer); });
 
     setBackWall(chart, kBackWall);
     element->setText(QString());
