@@ -14,9 +14,11 @@
 #include <QVBoxLayout>
 
 #include "link/driver.h"
+#include "modes/signal_trace.h"
 #include "protocol/dispatcher.h"
 #include "protocol/main_menu_return.h"
 #include "ui/indicator_strip.h"
+#include "ui/instruments/instruments.h"
 #include "ui/link_controller.h"
 #include "ui/main_menu_sheet.h"
 #include "ui/navigation.h"
@@ -67,6 +69,8 @@ class WindowParts : public zk::MainMenuHooks {
     std::unique_ptr<WindowDispatch> dispatch_target;
     std::unique_ptr<zk::Dispatcher> dispatcher;
     std::unique_ptr<zk::MainMenuReturn> menu_return;
+    zk::modes::SignalTrace signal_trace;  // the Motronic, ABS and throttle traces share it
+    std::unique_ptr<Instruments> instruments;
     QTimer timer9, timer4, timer7, timer5, timer6, playback;
 };
 
@@ -173,6 +177,9 @@ void TForm1::buildLayout() {
         *this, *strip_, *header_, *parts_->pipeline, parts_->channels,
         [this]() -> std::string_view { return link_->framer().text(); });
     parts_->dispatcher = std::make_unique<zk::Dispatcher>(*parts_->dispatch_target);
+    parts_->instruments =
+        std::make_unique<Instruments>(*parts_->mode_pages, *this, parts_->signal_trace, this);
+    parts_->dispatch_target->setInstruments(parts_->instruments.get());
     parts_->menu_return = std::make_unique<zk::MainMenuReturn>(*parts_->dispatch_target, *parts_);
     connect(&parts_->timer9, &QTimer::timeout, this, [this] { parts_->menu_return->tick(); });
 }
@@ -201,6 +208,7 @@ void TForm1::FormShow() {
     state_.syncLogHold = false;
     for (const char* n : {"JvLED1", "JvLED2"})
         if (auto* l = findChild<Lamp*>(n)) l->setOn(false);
+    parts_->instruments->voltmeter().resetTextCounter();
     link_->pollDeviceTimer().start();
     setWindowTitle(titleText());
     nav_->showSheet(zk::Sheet::TabSheet1);
@@ -265,6 +273,10 @@ bool TForm1::helpAvailable(const QString& name, bool withSuffix) const {
 
 QString TForm1::vehicleTitle() const {
     return header_->vehicleLine1()->text() + " - " + header_->vehicleLine2()->text();
+}
+
+Instruments* TForm1::instruments() const {
+    return parts_ ? parts_->instruments.get() : nullptr;
 }
 
 void TForm1::setButtonEnabled(const char* name, bool on) {

@@ -23,6 +23,7 @@ class MainMenuSheet;
 class Navigation;
 class LinkController;
 class WindowParts;
+class Instruments;
 struct PageEntryHooks;
 enum class MenuItem;
 
@@ -90,6 +91,7 @@ class TForm1 : public QWidget, public WindowServices {
     PageEntryHooks pageEntryHooks();
     void enterVacuumDisplay();
     void setButtonEnabled(const char* name, bool on);
+    Instruments* instruments() const;  // nullptr until built
 
     AppState state_;
     WindowFolders folders_;

@@ -13,6 +13,7 @@ struct ChannelState;
 namespace zk::ui {
 
 class TForm1;
+class Instruments;
 class IndicatorStrip;
 class StatusHeader;
 
@@ -28,11 +29,14 @@ class WindowDispatch : public zk::DispatchTarget {
     void pause(int ms) override;
     AppState& state() override;
 
+    // The instrument modes the instrument messages go to (set once the window has built them).
+    void setInstruments(Instruments* instruments) { instruments_ = instruments; }
+
     void onPerso(const Message&) override {}
     void onM09(const Message&) override {}
     void onM09Style(const Message&) override {}
-    void onM12(const Message&) override {}
-    void onM10(const Message&) override {}
+    void onM12(const Message& m) override;  // instruments
+    void onM10(const Message& m) override;  // instruments
     void onM02(const Message&) override {}
     void onM04(const Message&) override {}
     void onM400(const Message& m) override;
@@ -41,14 +45,14 @@ class WindowDispatch : public zk::DispatchTarget {
     void onM03(const Message&) override {}
     void onM30(const Message& m) override;
     void onM20(const Message& m) override;
-    void onM06(const Message&) override {}
-    void onM600(const Message&) override {}
-    void onM07(const Message&) override {}
+    void onM06(const Message& m) override;   // instruments
+    void onM600(const Message& m) override;  // instruments
+    void onM07(const Message& m) override;   // instruments
     void onCheckIgnition(const Message& m) override;
     void onMotronicRead(const Message&) override {}
     void onMotronicClear(const Message&) override {}
     void onAbsClear(const Message&) override {}
-    void onM13(const Message&) override {}
+    void onM13(const Message& m) override;  // instruments
     void onSetOszi(const Message&) override {}
     void onStb(const Message&) override {}
     void onM08(const Message&) override {}
@@ -73,6 +77,7 @@ class WindowDispatch : public zk::DispatchTarget {
     zk::vacuum::VacuumPipeline& pipeline_;
     zk::vacuum::ChannelState& channels_;
     std::function<std::string_view()> receive_text_;
+    Instruments* instruments_ = nullptr;
 };
 
 }  // namespace zk::ui
