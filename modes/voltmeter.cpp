@@ -6,6 +6,7 @@
 namespace zk::modes {
 
 void Voltmeter::onM07(const zk::Message& m) {
+    view_.hideSheetButtons();
     const zk::Number count = zk::toNumber(m.field(1));
     if (count.valid) reading(count.value);
 }

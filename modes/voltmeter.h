@@ -10,6 +10,8 @@ namespace zk::modes {
 class VoltmeterView {
   public:
     virtual ~VoltmeterView() = default;
+    // The side sheet without "Hilfe", "Ausdruck" and "ABS Technik".
+    virtual void hideSheetButtons() = 0;
     virtual void setNeedle(double volts) = 0;              // Meter1
     virtual void setDigits(const QString& valueText) = 0;  // Series11's value text
 };
@@ -25,7 +27,7 @@ class Voltmeter {
     void resetTextCounter() { text_counter_ = 0; }
     int textCounter() const { return text_counter_; }
 
-    // "*M07": f1 is the count; an invalid count changes nothing.
+    // "*M07": f1 is the count; an invalid count changes only the side sheet's buttons.
     void onM07(const zk::Message& m);
     // One reading: the needle always, the digits when the counter wraps to 0.
     void reading(int count);

@@ -15,6 +15,8 @@
 namespace zk::modes::fakes {
 
 struct FakeVoltmeterView : VoltmeterView {
+    void hideSheetButtons() override { buttonsHidden = true; }
+    bool buttonsHidden = false;
     void setNeedle(double v) override { needle = v, ++needleMoves; }
     void setDigits(const QString& t) override { digits = t; }
     double needle = 0;

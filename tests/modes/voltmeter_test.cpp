@@ -28,6 +28,7 @@ TEST(Voltmeter, InvalidCountChangesNothing) {
     for (const char* f1 : {"", "12x", "abc"}) meter.onM07(zk::Message(message("*M07", {f1})));
     EXPECT_EQ(view.needleMoves, 0);
     EXPECT_EQ(meter.textCounter(), 0);
+    EXPECT_TRUE(view.buttonsHidden) << "the side sheet is set up all the same";
 }
 
 TEST(Voltmeter, DigitsTextUsesACommaAndTwoDecimals) {

@@ -37,6 +37,11 @@ void plotPoints(QCustomPlot* chart, const std::array<double, N>& values, int tot
 
 }  // namespace
 
+void VoltageView::hideSheetButtons() {
+    if (DiagnosisSheet* s = pages_.diagnosisSheet())
+        for (QPushButton* b : {s->help(), s->print(), s->absTechnique()}) b->hide();
+}
+
 void VoltageView::setNeedle(double volts) {
     if (VoltagePage* p = pages_.voltage()) p->meter()->setValue(volts);
 }

@@ -14,6 +14,7 @@ class ModePages;
 class VoltageView : public zk::modes::VoltmeterView {
   public:
     explicit VoltageView(ModePages& pages) : pages_(pages) {}
+    void hideSheetButtons() override;
     void setNeedle(double volts) override;
     void setDigits(const QString& valueText) override;
 
