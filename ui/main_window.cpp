@@ -14,9 +14,11 @@
 #include <QVBoxLayout>
 
 #include "link/driver.h"
+#include "modes/signal_trace.h"
 #include "protocol/dispatcher.h"
 #include "protocol/main_menu_return.h"
 #include "ui/indicator_strip.h"
+#include "ui/instruments/instruments.h"
 #include "ui/link_controller.h"
 #include "ui/main_menu_sheet.h"
 #include "ui/navigation.h"
@@ -73,6 +75,7 @@ class WindowParts : public zk::MainMenuHooks {
     std::unique_ptr<SetupMode> setup_mode;  // owns the slider timers Timer5 and Timer6
     zk::modes::SignalTrace signal_trace;  // shared by the fault-memory reads and the throttle check
     std::unique_ptr<FaultMemoryPart> faults;
+    std::unique_ptr<Instruments> instruments;
     QTimer timer9, timer4, timer7, playback;
 };
 
@@ -189,6 +192,9 @@ void TForm1::buildLayout() {
     parts_->scope_mode = std::make_unique<ScopeMode>(*this, *modes.oszi(), *modes.scopeSheet());
     parts_->setup_mode = std::make_unique<SetupMode>(*this, *modes.setup(), *modes.info());
     parts_->dispatch_target->setScopeAndSetup(parts_->scope_mode.get(), parts_->setup_mode.get());
+    parts_->instruments =
+        std::make_unique<Instruments>(*parts_->mode_pages, *this, parts_->signal_trace, this);
+    parts_->dispatch_target->setInstruments(parts_->instruments.get());
     parts_->menu_return = std::make_unique<zk::MainMenuReturn>(*parts_->dispatch_target, *parts_);
     connect(&parts_->timer9, &QTimer::timeout, this, [this] { parts_->menu_return->tick(); });
 }
@@ -218,6 +224,7 @@ void TForm1::FormShow() {
     state_.syncLogHold = false;
     for (const char* n : {"JvLED1", "JvLED2"})
         if (auto* l = findChild<Lamp*>(n)) l->setOn(false);
+    parts_->instruments->voltmeter().resetTextCounter();
     link_->pollDeviceTimer().start();
     setWindowTitle(titleText());
     nav_->showSheet(zk::Sheet::TabSheet1);
@@ -282,6 +289,10 @@ bool TForm1::helpAvailable(const QString& name, bool withSuffix) const {
 
 QString TForm1::vehicleTitle() const {
     return header_->vehicleLine1()->text() + " - " + header_->vehicleLine2()->text();
+}
+
+Instruments* TForm1::instruments() const {
+    return parts_ ? parts_->instruments.get() : nullptr;
 }
 
 void TForm1::setButtonEnabled(const char* name, bool on) {

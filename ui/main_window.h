@@ -23,6 +23,7 @@ class MainMenuSheet;
 class Navigation;
 class LinkController;
 class WindowParts;
+class Instruments;
 struct PageEntryHooks;
 enum class MenuItem;
 class TForm2;
@@ -101,6 +102,7 @@ class TForm1 : public QWidget, public WindowServices {
     void enterVacuumDisplay();
     void setButtonEnabled(const char* name, bool on);
     void buildVehiclePage();
+    Instruments* instruments() const;  // nullptr until built
 
     AppState state_;
     WindowFolders folders_;

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "ui/instruments/instruments.h"
 #include "ui/link_controller.h"
 #include "ui/main_window.h"
 #include "ui/navigation.h"
@@ -27,6 +28,7 @@ PageEntryHooks TForm1::pageEntryHooks() {
                 auto* l61 = findChild<QLabel*>("Label61");
                 auto* l62 = findChild<QLabel*>("Label62");
                 if (l61) l61->setText("4 " + (l62 ? l62->text() : QString()));
+                if (Instruments* i = instruments()) i->enterDwellPage();
             },
         .resetVoltmeter =
             [this] {
@@ -37,7 +39,10 @@ PageEntryHooks TForm1::pageEntryHooks() {
             [this](bool on) {
                 if (link_) link_->setReceiveEnabled(on);
             },
-        .clearTemperatureHistory = [] {},
+        .clearTemperatureHistory =
+            [this] {
+                if (Instruments* i = instruments()) i->enterTemperaturePage();
+            },
         .checkHelp = [this](zk::Page p) { checkHelp(p); },
     };
 }

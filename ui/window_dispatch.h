@@ -17,6 +17,7 @@ class FaultMemory;
 namespace zk::ui {
 
 class TForm1;
+class Instruments;
 class IndicatorStrip;
 class StatusHeader;
 class ScopeMode;
@@ -34,11 +35,14 @@ class WindowDispatch : public zk::DispatchTarget {
     void pause(int ms) override;
     AppState& state() override;
 
+    // The instrument modes the instrument messages go to (set once the window has built them).
+    void setInstruments(Instruments* instruments) { instruments_ = instruments; }
+
     void onPerso(const Message& m) override;
     void onM09(const Message& m) override;
     void onM09Style(const Message& m) override;
-    void onM12(const Message&) override {}
-    void onM10(const Message&) override {}
+    void onM12(const Message& m) override;  // instruments
+    void onM10(const Message& m) override;  // instruments
     void onM02(const Message& m) override;
     void onM04(const Message& m) override;
     void onM400(const Message& m) override;
@@ -47,14 +51,14 @@ class WindowDispatch : public zk::DispatchTarget {
     void onM03(const Message& m) override;
     void onM30(const Message& m) override;
     void onM20(const Message& m) override;
-    void onM06(const Message&) override {}
-    void onM600(const Message&) override {}
-    void onM07(const Message&) override {}
+    void onM06(const Message& m) override;   // instruments
+    void onM600(const Message& m) override;  // instruments
+    void onM07(const Message& m) override;   // instruments
     void onCheckIgnition(const Message& m) override;
     void onMotronicRead(const Message& m) override;
     void onMotronicClear(const Message& m) override;
     void onAbsClear(const Message& m) override;
-    void onM13(const Message&) override {}
+    void onM13(const Message& m) override;  // instruments
     void onSetOszi(const Message& m) override;
     void onStb(const Message& m) override;
     void onM08(const Message& m) override;
@@ -91,6 +95,7 @@ class WindowDispatch : public zk::DispatchTarget {
     ScopeMode* scope_ = nullptr;
     SetupMode* setup_ = nullptr;
     zk::modes::FaultMemory* faults_ = nullptr;
+    Instruments* instruments_ = nullptr;
 };
 
 }  // namespace zk::ui

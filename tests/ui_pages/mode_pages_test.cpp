@@ -174,8 +174,9 @@ class ModePagesTest : public QObject {
         onPage(Page::Motronic_reset_2, "Memo5", "");
         onPage(Page::abslesen2, "Memo9", "");
         onPage(Page::absclear1, "Memo12", "");
-        onPage(Page::drosselklappenpoti2, "Label29", "Status Drosselklappenpoti");
-        onPage(Page::drosselklappenpoti2, "Label66", "Status Drosselklappenpoti");
+        onPage(Page::drosselklappenpoti2, "Label29", "Potispannung im Messbereich (unter 4,1 V)");
+        onPage(Page::drosselklappenpoti2, "Label66",
+               "Potispannung zu hoch: Poti und Leitung prüfen");
         onPage(Page::setup, "Label12", "Eingabe von bis zu vier Zeilen mit je 20 Zeichen");
         onPage(Page::setup, "CheckBox10", "Voltiga II. personalisieren");
         onPage(Page::setup, "JvXPButton14", "Daten übertragen");
@@ -229,7 +230,8 @@ class ModePagesTest : public QObject {
             QTest::addRow("%s", n) << Page::update << QString(n);
         for (const char* n : {"Label104", "Label52"})
             QTest::addRow("%s", n) << Page::Fahrzeuge << QString(n);
-        QTest::addRow("Label66") << Page::drosselklappenpoti2 << QString("Label66");
+        // Red until the first sample: the low-reading caption waits hidden.
+        QTest::addRow("Label29") << Page::drosselklappenpoti2 << QString("Label29");
         QTest::addRow("Label10") << Page::Oszi << QString("Label10");
         QTest::addRow("JvTrackBar5") << Page::Oszi << QString("JvTrackBar5");
     }

@@ -55,8 +55,15 @@ BrakePage::BrakePage(QWidget* parent) : PageFrame(zk::Page::Bremstest, parent) {
     note->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     v->addWidget(note, 3);
 
+    // The verdict texts; a language file may replace them.
     const char* names[] = {"Label73", "Label74", "Label75"};
-    for (int i = 0; i < 3; ++i) texts_[i] = makeHiddenLabel(names[i], QString(), body());
+    const char* wordings[] = {
+        "Bremsflüssigkeit in Ordnung: kein nennenswerter Wasseranteil erkennbar",
+        "Bremsflüssigkeit enthält Wasser: bald wechseln und erneut prüfen",
+        "Hoher Wasseranteil: Bremsflüssigkeit sofort wechseln!",
+    };
+    for (int i = 0; i < 3; ++i)
+        texts_[i] = makeHiddenLabel(names[i], QString::fromUtf8(wordings[i]), body());
 }
 
 QLabel* BrakePage::verdictText(int number) const {

@@ -20,13 +20,15 @@ ThrottleTracePage::ThrottleTracePage(QWidget* parent)
     // Both captions share one grid cell; the status logic shows one of them at a time.
     auto* cell = new QGridLayout(bar_);
     cell->setContentsMargins(4, 2, 4, 2);
-    label29_ = makeHeading("Label29", "Status Drosselklappenpoti", bar_);
-    label66_ = makeHeading("Label66", "Status Drosselklappenpoti", bar_);
+    // Our wording of the two states; a language file may replace them. Until the first
+    // sample the bar is red with the caption that belongs to red.
+    label29_ = makeHeading("Label29", "Potispannung im Messbereich (unter 4,1 V)", bar_);
+    label66_ = makeHeading("Label66", "Potispannung zu hoch: Poti und Leitung prüfen", bar_);
     for (QLabel* l : {label29_, label66_}) {
         l->setAlignment(Qt::AlignCenter);
         cell->addWidget(l, 0, 0);
     }
-    label66_->hide();
+    label29_->hide();
     setStatusColour(QColor(255, 0, 0));
     v->addWidget(bar_);
 

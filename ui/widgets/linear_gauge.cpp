@@ -35,6 +35,7 @@ void LinearGauge::setHandColor(QColor color) {
 void LinearGauge::setValue(double value) {
     if (value == value_) return;
     value_ = value;
+    peak_ = std::max(peak_, value);
     update();
     updateAccessible();
 }
@@ -51,6 +52,18 @@ void LinearGauge::setAxisTitle(const QString& title) {
 
 void LinearGauge::setDecimals(int decimals) {
     decimals_ = decimals;
+    update();
+    updateAccessible();
+}
+
+void LinearGauge::setMaximumMarker(bool on) {
+    marker_ = on;
+    update();
+    updateAccessible();
+}
+
+void LinearGauge::resetMaximum() {
+    peak_ = value_;
     update();
     updateAccessible();
 }
@@ -100,6 +113,12 @@ void LinearGauge::paintEvent(QPaintEvent*) {
     p.drawText(QRectF(0, bar.bottom() + textPx * 1.9, w, h - bar.bottom() - textPx * 1.9),
                Qt::AlignHCenter | Qt::AlignTop, title_);
 
+    if (marker_) {  // the highest value: a short white bar across the scale
+        const double xm = bar.left() + bar.width() * scaleFraction(peak_, min_, max_);
+        p.setPen(QPen(Qt::white, 3));
+        p.drawLine(QPointF(xm, bar.top() - 2), QPointF(xm, bar.bottom() + textPx * 0.5));
+    }
+
     // Hand: a triangle pointing down onto the bar
     const double x = bar.left() + bar.width() * scaleFraction(value_, min_, max_);
     const double s = std::max(5.0, bar.height() * 0.8);
@@ -112,7 +131,9 @@ void LinearGauge::paintEvent(QPaintEvent*) {
 }
 
 void LinearGauge::updateAccessible() {
-    publishAccessible(this, title_, valueText());
+    QString description = valueText();
+    if (marker_) description += QStringLiteral(" (max %1)").arg(numberText(peak_, decimals_));
+    publishAccessible(this, title_, description);
 }
 
 }  // namespace zk::ui

@@ -25,6 +25,11 @@ class LinearGauge : public QWidget {
     void setAxisTitle(const QString& title);
     QString axisTitle() const { return title_; }
     void setDecimals(int decimals);  // value format: 0 = "0"
+    // The maximum marker: a bar under the scale at the highest value shown since the last
+    // reset; the accessible description then ends in "(max N)".
+    void setMaximumMarker(bool on);
+    void resetMaximum();
+    double maximumSeen() const { return peak_; }
 
     QSize sizeHint() const override;
 
@@ -34,6 +39,8 @@ class LinearGauge : public QWidget {
   private:
     void updateAccessible();
     double min_ = 0, max_ = 10, value_ = 0;
+    bool marker_ = false;
+    double peak_ = 0;
     int decimals_ = 0;
     std::vector<Band> bands_;
     QColor hand_{255, 0, 0};

@@ -80,6 +80,7 @@ void NumericGauge::paintEvent(QPaintEvent*) {
 void NumericGauge::updateAccessible() {
     QString description = texts_[0];
     if (!texts_[1].isEmpty()) description += ' ' + texts_[1];
+    if (!texts_[3].isEmpty()) description += ", " + texts_[3];  // the status marker
     publishAccessible(this, texts_[2], description);
 }
 

@@ -1,0 +1,155 @@
+#include "ui/instruments/instrument_views.h"
+
+#include <qcustomplot.h>
+
+#include <QLabel>
+
+#include "ui/page_frame.h"
+#include "ui/pages/brake_page.h"
+#include "ui/pages/dwell_page.h"
+#include "ui/pages/mode_pages.h"
+#include "ui/pages/motronic_trace_page.h"
+#include "ui/pages/page_kit.h"
+#include "ui/pages/temperature_page.h"
+#include "ui/pages/throttle_trace_page.h"
+#include "ui/pages/voltage_page.h"
+#include "ui/plain_text.h"
+#include "ui/sheets/colour_box.h"
+#include "ui/sheets/diagnosis_sheet.h"
+#include "ui/widgets/linear_gauge.h"
+#include "ui/widgets/needle_meter.h"
+#include "ui/widgets/numeric_gauge.h"
+
+namespace zk::ui {
+
+namespace {
+
+// Points 0..n-1 of the chart's first graph take values (x = index), the rest stays; redraw.
+template <std::size_t N>
+void plotPoints(QCustomPlot* chart, const std::array<double, N>& values, int totalPoints) {
+    if (!chart || chart->graphCount() == 0) return;
+    QVector<double> x(totalPoints), y(totalPoints, 0.0);
+    for (int i = 0; i < totalPoints; ++i) x[i] = i;
+    for (std::size_t i = 0; i < N && int(i) < totalPoints; ++i) y[int(i)] = values[i];
+    chart->graph(0)->setData(x, y, true);
+    chart->replot(QCustomPlot::rpQueuedReplot);
+}
+
+}  // namespace
+
+void VoltageView::hideSheetButtons() {
+    if (DiagnosisSheet* s = pages_.diagnosisSheet())
+        for (QPushButton* b : {s->help(), s->print(), s->absTechnique()}) b->hide();
+}
+
+void VoltageView::setNeedle(double volts) {
+    if (VoltagePage* p = pages_.voltage()) p->meter()->setValue(volts);
+}
+void VoltageView::setDigits(const QString& valueText) {
+    if (VoltagePage* p = pages_.voltage()) p->digits()->setValueText(valueText);
+}
+
+void TemperatureView::setValueText(const QString& text) {
+    if (TemperaturePage* p = pages_.temperature()) p->gauge()->setValueText(text);
+}
+void TemperatureView::setStatusText(std::string_view testerText) {
+    if (TemperaturePage* p = pages_.temperature()) p->gauge()->setText(3, fromCp1252(testerText));
+}
+void TemperatureView::plotHistory(const std::array<double, 240>& degrees) {
+    if (TemperaturePage* p = pages_.temperature()) plotPoints(p->chart(), degrees, 500);
+}
+
+void DwellGauges::setDegreesPerCylinder(const QString& text) {
+    if (DwellPage* p = pages_.dwell()) p->degreesPerCylinder()->setValueText(text);
+}
+void DwellGauges::setDwellAngle(const QString& text) {
+    if (DwellPage* p = pages_.dwell()) p->dwellAngle()->setValueText(text);
+}
+void DwellGauges::setDwellPercent(const QString& text) {
+    if (DwellPage* p = pages_.dwell()) p->dwellPercent()->setValueText(text);
+}
+
+void ThrottleTraceView::prepareStart() {
+    if (DiagnosisSheet* s = pages_.diagnosisSheet()) {
+        s->print()->hide();
+        s->absTechnique()->hide();
+        s->help()->show();
+    }
+    setColourSelectorVisible(false);
+    applyCurveStyle();
+    setWidthSelectorVisible(false);
+}
+
+void ThrottleTraceView::showCurveStyleControls() {
+    setColourSelectorVisible(true);
+    setWidthSelectorVisible(true);
+}
+
+// The caption in front of a selector goes and comes with it.
+void ThrottleTraceView::setColourSelectorVisible(bool on) {
+    if (DiagnosisSheet* s = pages_.diagnosisSheet()) {
+        s->curveColour()->setVisible(on);
+        if (auto* l = s->findChild<QLabel*>("Panel9_colour")) l->setVisible(on);
+    }
+}
+void ThrottleTraceView::setWidthSelectorVisible(bool on) {
+    if (DiagnosisSheet* s = pages_.diagnosisSheet()) {
+        s->curveWidth()->setVisible(on);
+        if (auto* l = s->findChild<QLabel*>("Panel9_width")) l->setVisible(on);
+    }
+}
+
+void ThrottleTraceView::applyCurveStyle() {
+    DiagnosisSheet* s = pages_.diagnosisSheet();
+    ThrottleTracePage* p = pages_.throttleTrace();
+    if (!s || !p || p->chart()->graphCount() == 0) return;
+    QCPGraph* series15 = p->chart()->graph(0);
+    QPen pen = series15->pen();
+    pen.setColor(s->curveColour()->colour());
+    pen.setWidth(s->curveWidth()->value());
+    series15->setPen(pen);
+    p->chart()->replot(QCustomPlot::rpQueuedReplot);
+}
+
+void ThrottleTraceView::clearMotronicTrace() {
+    if (MotronicTracePage* p = pages_.motronicTrace()) {
+        resetTrace(p->chart(), 800);
+        p->faultList()->clear();
+    }
+}
+
+void ThrottleTraceView::setStatus(zk::modes::ThrottleStatus status) {
+    ThrottleTracePage* p = pages_.throttleTrace();
+    if (!p) return;
+    const bool low = status == zk::modes::ThrottleStatus::Low;
+    p->lowCaption()->setVisible(low);
+    p->okCaption()->setVisible(!low);
+    p->setStatusColour(low ? QColor(0, 255, 0) : QColor(255, 0, 0));
+    p->statusBar()->setAccessibleDescription(low ? QStringLiteral("grün") : QStringLiteral("rot"));
+}
+
+void ThrottleTraceView::plotTrace(const std::array<double, zk::modes::SignalTrace::kLength>& v) {
+    if (ThrottleTracePage* p = pages_.throttleTrace()) plotPoints(p->chart(), v, 800);
+}
+
+void BrakeVerdictView::setGauge(double value) {
+    if (BrakePage* p = pages_.brake()) p->gauge()->setValue(value);
+}
+
+void BrakeVerdictView::setVerdict(zk::modes::BrakeVerdict verdict) {
+    BrakePage* p = pages_.brake();
+    if (!p) return;
+    using zk::modes::BrakeVerdict;
+    const int label = verdict == BrakeVerdict::Good ? 73 : verdict == BrakeVerdict::Watch ? 74 : 75;
+    const QColor background = verdict == BrakeVerdict::Good    ? QColor(170, 255, 174)
+                              : verdict == BrakeVerdict::Watch ? QColor(255, 128, 64)
+                                                               : QColor(255, 217, 218);
+    QLabel* caption = p->verdict();
+    setPlainText(caption, p->verdictText(label)->text());
+    QPalette pal = caption->palette();
+    pal.setColor(QPalette::Window, background);
+    pal.setColor(QPalette::WindowText, Qt::black);
+    caption->setPalette(pal);
+}
+
+}  // namespace zk::ui

@@ -1,0 +1,77 @@
+#include "ui/instruments/instruments.h"
+
+#include <QEvent>
+#include <QSpinBox>
+
+#include "ui/pages/brake_page.h"
+#include "ui/pages/mode_pages.h"
+#include "ui/pages/oszi_page.h"
+#include "ui/pages/temperature_page.h"
+#include "ui/sheets/colour_box.h"
+#include "ui/sheets/diagnosis_sheet.h"
+#include "ui/sheets/dwell_sheet.h"
+#include "ui/sheets/scope_sheet.h"
+#include "ui/sheets/temperature_sheet.h"
+#include "ui/vacuum/chart_style.h"
+#include "ui/widgets/linear_gauge.h"
+#include "ui/window_services.h"
+
+namespace zk::ui {
+
+Instruments::Instruments(ModePages& pages, WindowServices& services, zk::modes::SignalTrace& trace,
+                         QWidget* window)
+    : QObject(window),
+      pages_(pages),
+      services_(services),
+      window_(window),
+      voltage_view_(pages),
+      temperature_view_(pages),
+      dwell_view_(pages),
+      throttle_view_(pages),
+      brake_view_(pages),
+      voltmeter_(voltage_view_),
+      thermometer_(temperature_view_, services.state().temperatureHold),
+      dwell_(dwell_view_),
+      throttle_(throttle_view_, trace),
+      brake_(brake_view_) {
+    connectSheets();
+    if (BrakePage* brake = pages_.brake()) {
+        brake->gauge()->setMaximumMarker(true);
+        brake->installEventFilter(this);
+    }
+}
+
+Instruments::~Instruments() = default;
+
+void Instruments::connectSheets() {
+    if (DwellSheet* s = pages_.dwellSheet())
+        connect(s, &DwellSheet::cylinderCountChosen, this,
+                [this](int n) { dwell_.setCylinderCount(n); });
+    if (DiagnosisSheet* s = pages_.diagnosisSheet()) {
+        connect(s->curveColour(), &ColourBox::colourChanged, this,
+                [this] { throttle_view_.applyCurveStyle(); });
+        connect(s->curveWidth(), &QSpinBox::valueChanged, this,
+                [this] { throttle_view_.applyCurveStyle(); });
+    }
+    // "Ausdruck": the chart with the vehicle as its title line.
+    if (TemperatureSheet* s = pages_.temperatureSheet())
+        connect(s, &TemperatureSheet::printRequested, this, [this] {
+            if (TemperaturePage* p = pages_.temperature())
+                vacuum::printChart(p->chart(), services_.vehicleTitle(), false, window_);
+        });
+    if (ScopeSheet* s = pages_.scopeSheet())
+        connect(s, &ScopeSheet::printRequested, this, [this] {
+            if (OsziPage* p = pages_.oszi())
+                vacuum::printChart(p->chart(), services_.vehicleTitle(), false, window_);
+        });
+}
+
+// The brake gauge's maximum marker counts from each time its page comes into view.
+bool Instruments::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show)
+        if (BrakePage* brake = pages_.brake(); brake && watched == brake)
+            brake->gauge()->resetMaximum();
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace zk::ui
