@@ -40,9 +40,9 @@ StatusHeader::StatusHeader(QWidget* parent) : QFrame(parent) {
     vehicle->setContentsMargins(0, 0, 0, 0);
     vehicle->addWidget(label101_);
     vehicle->addWidget(label102_);
-    row->addWidget(caption_, 6);
+    row->addWidget(caption_, 7);
     row->addWidget(separator(this));
-    row->addWidget(label27_, 4);
+    row->addWidget(label27_, 5);
     row->addWidget(separator(this));
     row->addLayout(vehicle, 3);
     // Their accessible names stay Qt's default, the text shown; the object names are for the
