@@ -23,6 +23,8 @@
 #include "ui/pages/info_page.h"
 #include "ui/pages/mode_pages.h"
 #include "ui/status_header.h"
+#include "ui/vacuum/curves_sheet.h"
+#include "ui/vacuum/recording_controls.h"
 #include "ui/vacuum/vacuum_pages.h"
 #include "ui/widgets/lamp.h"
 #include "ui/window_dispatch.h"
@@ -56,7 +58,10 @@ class WindowParts : public zk::MainMenuHooks {
     }
     void startRetryTimer(int periodMs) override { timer9.start(periodMs); }
     void stopRetryTimer() override { timer9.stop(); }
-    void stopPlaybackTimer() override { playback.stop(); }
+    void stopPlaybackTimer() override {
+        playback.stop();
+        if (recording) recording->playbackEndedByMainMenu();
+    }
     void enableReceive() override { window.link().setReceiveEnabled(true); }
 
     TForm1& window;
@@ -67,6 +72,7 @@ class WindowParts : public zk::MainMenuHooks {
     std::unique_ptr<WindowDispatch> dispatch_target;
     std::unique_ptr<zk::Dispatcher> dispatcher;
     std::unique_ptr<zk::MainMenuReturn> menu_return;
+    vacuum::RecordingControls* recording = nullptr;
     QTimer timer9, timer4, timer7, timer5, timer6, playback;
 };
 
@@ -173,6 +179,7 @@ void TForm1::buildLayout() {
         *this, *strip_, *header_, *parts_->pipeline, parts_->channels,
         [this]() -> std::string_view { return link_->framer().text(); });
     parts_->dispatcher = std::make_unique<zk::Dispatcher>(*parts_->dispatch_target);
+    addRecordingControls();
     parts_->menu_return = std::make_unique<zk::MainMenuReturn>(*parts_->dispatch_target, *parts_);
     connect(&parts_->timer9, &QTimer::timeout, this, [this] { parts_->menu_return->tick(); });
 }
@@ -218,12 +225,38 @@ void TForm1::closeEvent(QCloseEvent* event) {
 
 void TForm1::FormClose() {
     parts_->playback.stop();
+    if (parts_->recording) parts_->recording->formClose();
     state_.uploadRunning = false;
     QCoreApplication::processEvents();
     link_->pollDeviceTimer().stop();
     link_->receiveTimer().stop();
     parts_->timer9.stop();
     link_->signOffAndClose();
+}
+
+vacuum::RecordingControls* TForm1::recording() const {
+    return parts_ ? parts_->recording : nullptr;
+}
+
+void TForm1::addRecordingControls() {
+    parts_->recording = new vacuum::RecordingControls(
+        *this, *parts_->vacuum_pages->widgets().curvesSheet, parts_->playback, parts_->channels,
+        *parts_->pipeline,
+        vacuum::RecordingHooks{
+            .vehicleFolder = [this] { return folders_.currentVehicle; },
+            .setReceiveEnabled = [this](bool on) { link_->setReceiveEnabled(on); },
+            .setSupervisionEnabled =
+                [this](bool on) {
+                    if (on)
+                        link_->pollDeviceTimer().start();
+                    else
+                        link_->pollDeviceTimer().stop();
+                },
+            .replaceReceiveText =
+                [this](std::string t) { link_->framer().replaceText(std::move(t)); },
+            .receiveText = [this]() -> std::string_view { return link_->framer().text(); },
+        },
+        this);
 }
 
 void TForm1::enterVacuumDisplay() {

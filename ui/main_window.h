@@ -25,6 +25,9 @@ class LinkController;
 class WindowParts;
 struct PageEntryHooks;
 enum class MenuItem;
+namespace vacuum {
+class RecordingControls;
+}
 
 struct WindowFolders {
     QString application;     // ApplicationFolder: Help and language beside the program
@@ -73,6 +76,8 @@ class TForm1 : public QWidget, public WindowServices {
     LinkController& link() { return *link_; }
     StatusHeader& statusHeader() { return *header_; }
     const WindowFolders& folders() const { return folders_; }
+    // The record/playback row of the curves sheet (nullptr while the window is being built).
+    vacuum::RecordingControls* recording() const;
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -89,6 +94,7 @@ class TForm1 : public QWidget, public WindowServices {
     void checkHelp(zk::Page page);
     PageEntryHooks pageEntryHooks();
     void enterVacuumDisplay();
+    void addRecordingControls();
     void setButtonEnabled(const char* name, bool on);
 
     AppState state_;
