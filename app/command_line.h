@@ -1,5 +1,6 @@
 #pragma once
 // zelkor2 [--simulate | --port PATH] [--help] [--version]
+//         | --export-csv FILE.zlg [--fixed N]
 #include <QString>
 #include <QStringList>
 
@@ -10,7 +11,9 @@ struct CommandLine {
     QString port;
     bool help = false;
     bool version = false;
-    QString error;  // non-empty: print usage and exit 2
+    QString exportCsv;     // non-empty: write the recording's table to stdout, no window
+    int fixedChannel = 0;  // --fixed N (0..4), only with --export-csv
+    QString error;         // non-empty: print usage and exit 2
 };
 
 CommandLine parseCommandLine(const QStringList& arguments);

@@ -12,6 +12,7 @@
 #include "app/driver_choice.h"
 #include "app/placement.h"
 #include "app/settings_store.h"
+#include "recording/csv_export.h"
 #include "ui/main_window.h"
 
 namespace {
@@ -70,6 +71,13 @@ int main(int argc, char** argv) {
     if (cl.version) {
         std::printf("zelkor2 %s\n", qPrintable(version));
         return 0;
+    }
+
+    if (!cl.exportCsv.isEmpty()) {
+        static char buffer[1 << 16];
+        std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
+        return zk::recording::exportCsv(cl.exportCsv.toLocal8Bit().toStdString(), cl.fixedChannel,
+                                        stdout, stderr);
     }
 
     QApplication app(argc, argv);

@@ -67,6 +67,7 @@ class RecordingControls : public QObject {
 
     const zk::recording::Playback& playback() const { return playback_; }
     const zk::recording::RecordingWriter& writer() const { return writer_; }
+    QTimer& playbackTimer() { return timer_; }
 
   private:
     void writeLine(const std::string& line);
