@@ -21,6 +21,7 @@ bool isQtFlag(const QString& a) {
 
 CommandLine parseCommandLine(const QStringList& args) {
     CommandLine cl;
+    bool sawFixed = false;
     for (int i = 1; i < args.size(); ++i) {
         const QString& a = args[i];
         if (a == "--simulate") {
@@ -43,6 +44,23 @@ CommandLine parseCommandLine(const QStringList& args) {
                 cl.error = "--simulate and --port exclude each other";
             cl.link = CommandLine::Link::Port;
             cl.port = path;
+        } else if (a == "--export-csv" || a == "--fixed") {
+            if (i + 1 >= args.size() || args[i + 1].isEmpty()) {
+                cl.error = a + " needs a value";
+                break;
+            }
+            const QString value = args[++i];
+            if (a == "--export-csv") {
+                cl.exportCsv = value;
+                continue;
+            }
+            bool ok = false;
+            cl.fixedChannel = value.toInt(&ok);
+            if (!ok || cl.fixedChannel < 0 || cl.fixedChannel > 4) {
+                cl.error = "--fixed needs a channel from 0 to 4";
+                break;
+            }
+            sawFixed = true;
         } else if (a == "--help" || a == "-h") {
             cl.help = true;
         } else if (a == "--version" || a == "-v") {
@@ -58,12 +76,15 @@ CommandLine parseCommandLine(const QStringList& args) {
             break;
         }
     }
+    if (cl.error.isEmpty() && sawFixed && cl.exportCsv.isEmpty())
+        cl.error = "--fixed only goes with --export-csv";
     return cl;
 }
 
 QString usageText() {
     return QStringLiteral(
         "usage: zelkor2 [--simulate | --port PATH] [--help] [--version] [--check-device]\n"
+        "       zelkor2 --export-csv FILE.zlg [--fixed N]\n"
         "\n"
         "  (no option)   find the tester on USB (libftdi1), then among the serial ports\n"
         "  --simulate    talk to the built-in simulated tester\n"
@@ -74,7 +95,11 @@ QString usageText() {
         "  --check-device\n"
         "                say why the tester is or is not found (USB devices, access rights,\n"
         "                serial driver); exit 0 when it can be opened, 1 when none is\n"
-        "                connected, 2 when one is there but cannot be opened\n");
+        "                connected, 2 when one is there but cannot be opened\n"
+
+        "  --export-csv FILE.zlg  write the recording as a table (CSV) to standard output,\n"
+        "                no window needed; --fixed N takes channel N (1..4) as the fixed\n"
+        "                reference from the start (0, the default, is none)\n");
 }
 
 }  // namespace zk::app

@@ -1,5 +1,6 @@
 #pragma once
 // zelkor2 [--simulate | --port PATH] [--help] [--version] [--check-device]
+//         | --export-csv FILE.zlg [--fixed N]
 #include <QString>
 #include <QStringList>
 
@@ -11,6 +12,8 @@ struct CommandLine {
     bool help = false;
     bool version = false;
     bool checkDevice = false;  // report why the tester is (not) found, no window
+    QString exportCsv;         // non-empty: write the recording's table to stdout, no window
+    int fixedChannel = 0;      // --fixed N (0..4), only with --export-csv
     QString error;             // non-empty: print usage and exit 2
 };
 

@@ -15,6 +15,7 @@
 #include "app/settings_store.h"
 #include "link/device_check.h"
 #include "link/usb_inventory.h"
+#include "recording/csv_export.h"
 #include "ui/main_window.h"
 #include "ui/vehicles/vehicle_dialog.h"
 
@@ -81,6 +82,13 @@ int main(int argc, char** argv) {
         const zk::DeviceCheck check = zk::checkDevice(inventory);
         std::fputs(check.text.c_str(), stdout);
         return check.exitCode();
+    }
+
+    if (!cl.exportCsv.isEmpty()) {
+        static char buffer[1 << 16];
+        std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
+        return zk::recording::exportCsv(cl.exportCsv.toLocal8Bit().toStdString(), cl.fixedChannel,
+                                        stdout, stderr);
     }
 
     QApplication app(argc, argv);

@@ -15,10 +15,13 @@ Framer::Framer(FramerHooks hooks) : hooks_(std::move(hooks)) {}
 
 void Framer::replaceText(std::string text) {
     text_ = std::move(text);
+    replaced_ = !text_.empty();
     ++generation_;
 }
 
 void Framer::feed(std::string_view bytes) {
+    if (replaced_) text_.clear();
+    replaced_ = false;
     cutBack();
     text_.append(bytes);
     dropStrayTerminators();
@@ -72,7 +75,8 @@ void Framer::cutMessages() {
         if (!(hooks_.vehiclePageShown && hooks_.vehiclePageShown()) && hooks_.dispatch) {
             hooks_.dispatch(text_.substr(start, stop - start));
         }
-        if (generation_ == before) text_.erase(0, stop);
+        if (generation_ != before) return;  // replaced from outside: not ours to cut
+        text_.erase(0, stop);
         dropStrayTerminators();
     }
 }

@@ -33,7 +33,8 @@ class Framer {
 
     // The unconsumed received text (ReceiveText).
     const std::string& text() const { return text_; }
-    // Playback puts one recorded block here; upload and playback stop empty it.
+    // Playback puts one recorded block here; upload and playback stop empty it. Text put here
+    // is never cut or dispatched: a dispatch under way stops cutting, and the next feed drops it.
     void replaceText(std::string text);
     void clear() { replaceText({}); }
 
@@ -47,6 +48,7 @@ class Framer {
     // Counts replacements from outside, so a dispatch that replaced the buffer is noticed and
     // the stale message end is not erased from the new text.
     std::uint64_t generation_ = 0;
+    bool replaced_ = false;  // text_ holds text put there from outside
 };
 
 }  // namespace zk

@@ -28,6 +28,8 @@
 #include "ui/pages/scope_mode.h"
 #include "ui/pages/setup_mode.h"
 #include "ui/status_header.h"
+#include "ui/vacuum/curves_sheet.h"
+#include "ui/vacuum/recording_controls.h"
 #include "ui/vacuum/vacuum_pages.h"
 #include "ui/vehicles/vehicle_parts.h"
 #include "ui/widgets/lamp.h"
@@ -60,7 +62,10 @@ class WindowParts : public zk::MainMenuHooks {
     }
     void startRetryTimer(int periodMs) override { timer9.start(periodMs); }
     void stopRetryTimer() override { timer9.stop(); }
-    void stopPlaybackTimer() override { playback.stop(); }
+    void stopPlaybackTimer() override {
+        playback.stop();
+        if (recording) recording->playbackEndedByMainMenu();
+    }
     void enableReceive() override { window.link().setReceiveEnabled(true); }
 
     TForm1& window;
@@ -76,6 +81,7 @@ class WindowParts : public zk::MainMenuHooks {
     zk::modes::SignalTrace signal_trace;  // shared by the fault-memory reads and the throttle check
     std::unique_ptr<FaultMemoryPart> faults;
     std::unique_ptr<Instruments> instruments;
+    vacuum::RecordingControls* recording = nullptr;
     QTimer timer9, timer4, timer7, playback;
 };
 
@@ -195,6 +201,7 @@ void TForm1::buildLayout() {
     parts_->instruments =
         std::make_unique<Instruments>(*parts_->mode_pages, *this, parts_->signal_trace, this);
     parts_->dispatch_target->setInstruments(parts_->instruments.get());
+    addRecordingControls();
     parts_->menu_return = std::make_unique<zk::MainMenuReturn>(*parts_->dispatch_target, *parts_);
     connect(&parts_->timer9, &QTimer::timeout, this, [this] { parts_->menu_return->tick(); });
 }
@@ -242,12 +249,38 @@ void TForm1::closeEvent(QCloseEvent* event) {
 
 void TForm1::FormClose() {
     parts_->playback.stop();
+    if (parts_->recording) parts_->recording->formClose();
     state_.uploadRunning = false;
     QCoreApplication::processEvents();
     link_->pollDeviceTimer().stop();
     link_->receiveTimer().stop();
     parts_->timer9.stop();
     link_->signOffAndClose();
+}
+
+vacuum::RecordingControls* TForm1::recording() const {
+    return parts_ ? parts_->recording : nullptr;
+}
+
+void TForm1::addRecordingControls() {
+    parts_->recording = new vacuum::RecordingControls(
+        *this, *parts_->vacuum_pages->widgets().curvesSheet, parts_->playback, parts_->channels,
+        *parts_->pipeline,
+        vacuum::RecordingHooks{
+            .vehicleFolder = [this] { return folders_.currentVehicle; },
+            .setReceiveEnabled = [this](bool on) { link_->setReceiveEnabled(on); },
+            .setSupervisionEnabled =
+                [this](bool on) {
+                    if (on)
+                        link_->pollDeviceTimer().start();
+                    else
+                        link_->pollDeviceTimer().stop();
+                },
+            .replaceReceiveText =
+                [this](std::string t) { link_->framer().replaceText(std::move(t)); },
+            .receiveText = [this]() -> std::string_view { return link_->framer().text(); },
+        },
+        this);
 }
 
 void TForm1::enterVacuumDisplay() {

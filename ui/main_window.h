@@ -29,6 +29,9 @@ enum class MenuItem;
 class TForm2;
 class VehicleController;
 struct VehicleParts;
+namespace vacuum {
+class RecordingControls;
+}
 
 struct WindowFolders {
     QString application;     // ApplicationFolder: Help and language beside the program
@@ -84,6 +87,8 @@ class TForm1 : public QWidget, public WindowServices {
     void setVehicleDialog(TForm2* dialog);
     TForm2& vehicleDialog();
     VehicleController* vehicles() const;
+    // The record/playback row of the curves sheet (nullptr while the window is being built).
+    vacuum::RecordingControls* recording() const;
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -100,6 +105,7 @@ class TForm1 : public QWidget, public WindowServices {
     void checkHelp(zk::Page page);
     PageEntryHooks pageEntryHooks();
     void enterVacuumDisplay();
+    void addRecordingControls();
     void setButtonEnabled(const char* name, bool on);
     void buildVehiclePage();
     Instruments* instruments() const;  // nullptr until built

@@ -7,6 +7,7 @@
 #include "ui/link_controller.h"
 #include "ui/main_window.h"
 #include "ui/navigation.h"
+#include "ui/vacuum/recording_controls.h"
 #include "ui/widgets/lamp.h"
 #include "ui/widgets/needle_meter.h"
 #include "ui/widgets/numeric_gauge.h"
@@ -15,7 +16,10 @@ namespace zk::ui {
 
 PageEntryHooks TForm1::pageEntryHooks() {
     return PageEntryHooks{
-        .closeRecording = [] {},
+        .closeRecording =
+            [this] {
+                if (recording()) recording()->LOG_OFF();
+            },
         .clearHolds =
             [this] {
                 state_.temperatureHold = false;

@@ -189,4 +189,31 @@ TEST(EndToEnd, wrongOptionPrintsTheUsageAndExitsWithTwoEvenWithoutADisplay) {
     EXPECT_EQ(help.waitExit(10s), std::optional<int>(0));
 }
 
+TEST(EndToEnd, exportCsvWritesTheRecordingsTableWithoutADisplay) {
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("zelkor2-csv-" + std::to_string(::getpid()) + ".zlg");
+    {
+        std::string line = "2;512;7;";
+        for (int i = 0; i < 240; ++i) line += "-5;";
+        std::FILE* f = std::fopen(file.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs((line + "\r\n").c_str(), f);
+        std::fclose(f);
+    }
+    const std::vector<std::string> noDisplay{"DISPLAY=", "QT_QPA_PLATFORM=xcb",
+                                             "LC_ALL=de_DE.UTF-8"};
+    Child program({ZELKOR2_BINARY, "--export-csv", file.string(), "--fixed", "3"}, noDisplay);
+    ASSERT_TRUE(program.started());
+    EXPECT_EQ(program.readLine(5s).value_or(""),
+              "line,channel,ok,rpm,active1,active2,active3,"
+              "active4,min1,min2,min3,min4,max1,max2,max3,"
+              "max4,fault,dev1,dev2,dev3,dev4");
+    EXPECT_EQ(program.readLine(5s).value_or(""),
+              "0,3,1,-1,0,0,249,0,0,0,-5,0,0,0,-5,0,0.5,0,0,0,0");
+    EXPECT_EQ(program.waitExit(10s), std::optional<int>(0));
+    std::filesystem::remove(file);
+    Child missing({ZELKOR2_BINARY, "--export-csv", file.string()}, noDisplay);
+    EXPECT_EQ(missing.waitExit(10s), std::optional<int>(1));
+}
+
 }  // namespace

@@ -120,20 +120,25 @@ TEST(FramerBuffer, dispatchSeesTheMessageStillAtTheFrontOfTheText) {
     EXPECT_EQ(framer.text(), "");
 }
 
-TEST(FramerBuffer, textReplacedDuringDispatchIsNotCutAtStalePositions) {
+// Playback puts a recorded block into the receive text, possibly while a dispatch runs: that
+// block is for the vacuum display only and must never be cut, dispatched or fed again.
+TEST(FramerBuffer, textReplacedDuringDispatchIsNeitherCutNorDispatched) {
     Framer* self = nullptr;
     std::vector<std::string> dispatched;
     Framer framer({.dispatch =
                        [&](const std::string& message) {
                            dispatched.push_back(message);
-                           if (dispatched.size() == 1) self->replaceText("*REC\n#*#*tail");
+                           if (dispatched.size() == 1) self->replaceText("*CHA\n0;1;#*#*tail");
                        },
                    .vehiclePageShown = {},
                    .messageCut = {}});
     self = &framer;
     framer.feed("*M1\n#*#**M2\n#*#*");
-    EXPECT_EQ(dispatched, (std::vector<std::string>{"*M1\n#*#*", "*REC\n#*#*"}));
-    EXPECT_EQ(framer.text(), "tail");
+    EXPECT_EQ(dispatched, (std::vector<std::string>{"*M1\n#*#*"}));
+    EXPECT_EQ(framer.text(), "*CHA\n0;1;#*#*tail");  // left for the vacuum display as it was
+    framer.feed("*M3\n#*#*");
+    EXPECT_EQ(dispatched, (std::vector<std::string>{"*M1\n#*#*", "*M3\n#*#*"}));
+    EXPECT_EQ(framer.text(), "");
 }
 
 }  // namespace

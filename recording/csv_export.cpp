@@ -1,0 +1,158 @@
+#include "recording/csv_export.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+
+#include "protocol/app_state.h"
+#include "recording/line_stream.h"
+#include "recording/playback.h"
+#include "vacuum/engine_speed.h"
+#include "vacuum/vacuum_pipeline.h"
+
+namespace zk::recording {
+namespace {
+
+using zk::vacuum::ChannelRow;
+using zk::vacuum::kChannels;
+
+// The displays the table reports, as the page "Differenzdruck" would show them.
+class TableView : public zk::vacuum::VacuumView {
+  public:
+    bool speedStep = false;  // the common steps ran for the last line
+    double fault = 0.0;
+    std::array<std::string, kChannels> dev{"0", "0", "0", "0"};
+
+    zk::vacuum::VacuumPage shownPage() const override {
+        return zk::vacuum::VacuumPage::Differential;
+    }
+    void showSpeed(const std::string&, const std::string&, const std::string&) override {
+        speedStep = true;
+    }
+    void showIntakeFault(double value) override { fault = value; }
+    void setChannelNumber(int channel, const std::string& text) override {
+        if (channel >= 0 && channel < kChannels) dev[channel] = text;
+    }
+    void setCurve(int, const ChannelRow&) override {}
+    void setPeakBar(int, double) override {}
+    void setAverageCurve(const ChannelRow&) override {}
+    void hideAverageCurve() override {}
+    void setChannelActive(int, bool) override {}
+    bool averageRequested() const override { return false; }
+    void setFixedLabel(const std::string&) override {}
+    void setRelativeBar(int, double) override {}
+    void setErrorBar(int, double, double) override {}
+    void setRoundGauge(int, double) override {}
+    void showFixedRing(int) override {}
+    void setSyncStatus(bool) override {}
+    void setSyncHold(bool) override {}
+    void drawSyncLog(const zk::vacuum::SyncLogDrawing&) override {}
+    void clearSyncLogPoints() override {}
+};
+
+class Row {
+  public:
+    void number(std::int64_t v) {
+        auto [end, ec] = std::to_chars(p_, buf_ + sizeof buf_, v);
+        p_ = end;
+    }
+    void decimal1(double v) {
+        auto [end, ec] = std::to_chars(p_, buf_ + sizeof buf_, v, std::chars_format::fixed, 1);
+        p_ = end;
+    }
+    void text(const std::string& s) {
+        const std::size_t n =
+            std::min(s.size(), static_cast<std::size_t>(buf_ + sizeof buf_ - 2 - p_));
+        std::memcpy(p_, s.data(), n);
+        p_ += n;
+    }
+    void comma() { *p_++ = ','; }
+    void write(std::FILE* out) {
+        *p_++ = '\n';
+        std::fwrite(buf_, 1, static_cast<std::size_t>(p_ - buf_), out);
+        p_ = buf_;
+    }
+
+  private:
+    char buf_[512];
+    char* p_ = buf_;
+};
+
+bool parseOk(std::string_view line, const TableView& view) {
+    if (line.empty() || line[0] < '0' || line[0] > '9') return true;  // clears channel 1
+    if (line[0] > '3') return false;                                  // discarded whole
+    return view.speedStep;
+}
+
+}  // namespace
+
+int exportCsv(const std::string& path, int fixedChannel, std::FILE* out, std::FILE* err) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int e = fd < 0 ? errno : EISDIR;
+        if (fd >= 0) ::close(fd);
+        std::fprintf(err, "zelkor2: %s: cannot be read: %s\n", path.c_str(), std::strerror(e));
+        return 1;
+    }
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+
+    zk::vacuum::ChannelState state;
+    state.fixedChannel = fixedChannel;
+    TableView view;
+    zk::AppState flags;
+    flags.playbackActive = true;
+    zk::vacuum::VacuumPipeline pipeline(state, view, flags);
+
+    std::fputs(kCsvHeader, out);
+    std::fputc('\n', out);
+    LineStream lines(fd, 0, static_cast<std::uint64_t>(st.st_size), 1 << 20);
+    std::string_view line;
+    std::string block;
+    std::int64_t index = 0;
+    int rpm = zk::vacuum::kNoSpeed;
+    Row row;
+    while (lines.next(line)) {
+        block.assign("*CHA\n");
+        block += line;
+        block += ";#*#*";
+        view.speedStep = false;
+        pipeline.drawGraph(block);
+        if (view.speedStep) rpm = zk::vacuum::firstChannelSpeed(state);
+
+        row.number(index++);
+        row.comma();
+        if (!line.empty() && line[0] >= '0' && line[0] <= '9') row.number(line[0] - '0' + 1);
+        row.comma();
+        row.number(parseOk(line, view) ? 1 : 0);
+        row.comma();
+        row.number(rpm);
+        for (const auto* values : {&state.activity, &state.minimum, &state.maximum}) {
+            for (const std::int32_t v : *values) {
+                row.comma();
+                row.number(v);
+            }
+        }
+        row.comma();
+        row.decimal1(view.fault);
+        for (const std::string& d : view.dev) {
+            row.comma();
+            row.text(d);
+        }
+        row.write(out);
+    }
+    const bool failed = lines.failed();
+    const int e = lines.error();
+    ::close(fd);
+    if (failed) {
+        std::fprintf(err, "zelkor2: %s: cannot be read: %s\n", path.c_str(), std::strerror(e));
+        return 1;
+    }
+    return std::fflush(out) == 0 ? 0 : 1;
+}
+
+}  // namespace zk::recording
