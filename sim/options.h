@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cstdint>
 
+#include "sim/instrument_streams.h"
+
 namespace zk::sim {
 
 using Clock = std::chrono::steady_clock;
@@ -20,6 +22,7 @@ struct Options {
     std::uint32_t seed = 1;           // seed of every random choice
     bool syncRun = false;             // the engine follows the sync-log run from "M11" on
     bool stopEngineAfterRun = false;  // after the sync-log run the engine stops ("*ALLOFF")
+    InstrumentScenario instruments;   // what the five instruments measure
 };
 
 // Clamps every option into its sound range (an out-of-range value never reaches the model).
