@@ -37,6 +37,7 @@ bool parseImbalance(std::string_view text, std::array<int, 4>& out) {
 // Applies one option that takes a value; false when the value is unusable.
 bool applyValue(std::string_view name, std::string_view value, CommandLine& line) {
     Options& o = line.options;
+    if (isInstrumentOption(name)) return applyInstrumentOption(name, value, o.instruments);
     if (name == "--rpm") {
         const auto rpm = parseInRange(value, 480, 4980);
         if (rpm) o.rpm = *rpm;
@@ -79,7 +80,8 @@ bool applyValue(std::string_view name, std::string_view value, CommandLine& line
 
 bool takesValue(std::string_view name) {
     return name == "--rpm" || name == "--channels" || name == "--junk" || name == "--seed" ||
-           name == "--imbalance" || name == "--link" || name == "--faults";
+           name == "--imbalance" || name == "--link" || name == "--faults" ||
+           isInstrumentOption(name);
 }
 
 }  // namespace
@@ -130,6 +132,11 @@ std::string usageText() {
            "                     (default 2,1)\n"
            "  --ignition-off     the tester keeps asking for the ignition\n"
            "  --log-commands     print every command line received as \"< LINE\"\n"
+           "  --battery V        voltmeter reading in volts, 10..15 (default 12.6)\n"
+           "  --temp-sensor S    plugged, unplugged or loose (5 s out of every 20 s)\n"
+           "  --throttle S       sweep (below, then above the limit), low or high\n"
+           "  --brake N          brake-fluid test value, 0..100 (default 28)\n"
+           "  --cylinders N      cylinders of the dwell-angle engine, 1..6 (default 4)\n"
            "  --help             this text\n"
            "SIGUSR1 pulls / replugs the cable; SIGTERM and SIGINT end the program.\n";
 }

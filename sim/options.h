@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cstdint>
 
+#include "sim/instrument_streams.h"
+
 namespace zk::sim {
 
 using Clock = std::chrono::steady_clock;
@@ -23,6 +25,7 @@ struct Options {
     int motronicFaults = 2;           // codes stored in the engine unit, 0 .. 4
     int absFaults = 1;                // codes stored in the ABS unit, 0 .. 4
     bool ignitionOff = false;         // the tester keeps asking for the ignition
+    InstrumentScenario instruments;   // what the five instruments measure
 };
 
 // Clamps every option into its sound range (an out-of-range value never reaches the model).

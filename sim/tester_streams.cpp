@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "sim/fault_script.h"
+#include "sim/instrument_streams.h"
 #include "sim/messages.h"
 #include "sim/tester.h"
 
@@ -156,34 +157,27 @@ void Tester::scopeSweepTick(int index, TimePoint at) {
     send(scopeSweep(scope_.timebase, scope_.range, counts), at);
 }
 
-void Tester::instrumentReading(int index, TimePoint at) {
+void Tester::instrumentReading(int, TimePoint at) {
     const double seconds = secondsBetween(modeStart_, at);
-    const auto wave = [&](double periodSeconds) {
-        return std::sin(2 * std::numbers::pi * seconds / periodSeconds);
+    const auto reading = [&](Instrument instrument) {
+        send(instrumentMessage(instrument, seconds, options_.rpm, options_.instruments, random_),
+             at);
     };
     switch (mode_) {
-        case Mode::Voltmeter:  // 12.6 V at 0.0267 V per count
-            send(textMessage("*M07", {std::to_string(472 + random_.between(-2, 2))}), at);
+        case Mode::Voltmeter:
+            reading(Instrument::Voltmeter);
             break;
-        case Mode::Dwell: {
-            std::vector<std::string> fields;
-            for (int i = 0; i < 3; ++i)
-                fields.push_back(std::to_string(330 + random_.between(-4, 4)));
-            for (int i = 0; i < 3; ++i)
-                fields.push_back(std::to_string(670 + random_.between(-4, 4)));
-            fields.push_back("0");
-            send(textMessage("*M10", fields), at);
+        case Mode::Dwell:
+            reading(Instrument::Dwell);
             break;
-        }
-        case Mode::Thermometer:  // tenths of a degree, slowly warming up and down
-            send(textMessage("*M12", {"1", std::to_string(215 + static_cast<int>(30 * wave(60)))}),
-                 at);
+        case Mode::Thermometer:
+            reading(Instrument::Thermometer);
             break;
         case Mode::BrakeFluid:
-            send(textMessage("*M13", {std::to_string(28 + random_.between(-2, 2))}), at);
+            reading(Instrument::BrakeFluid);
             break;
-        case Mode::ThrottleSampling:  // the throttle swept slowly from closed to open
-            send(throttleSample(static_cast<std::uint16_t>(95 + 75 * wave(4) + (index % 2))), at);
+        case Mode::ThrottleSampling:
+            reading(Instrument::Throttle);
             break;
         default:
             nextTick_.reset();
