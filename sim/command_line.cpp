@@ -87,6 +87,8 @@ CommandLineResult parseCommandLine(const std::vector<std::string_view>& argument
             line.logCommands = true;
         } else if (name == "--stop-engine") {
             line.options.stopEngineAfterRun = true;
+        } else if (name == "--scope-sensor") {
+            line.options.scopeOnSensor = true;
         } else if (takesValue(name)) {
             if (i + 1 >= arguments.size())
                 return {std::nullopt, std::string(name) + " needs a value"};
@@ -113,6 +115,7 @@ std::string usageText() {
            "  --link PATH        also make PATH a symlink to the terminal (for zelkor2 --port)\n"
            "  --sync-run         the engine runs the sync-log profile from \"M11\" on\n"
            "  --stop-engine      the engine stops after the sync-log run (\"*ALLOFF\")\n"
+           "  --scope-sensor     the oscilloscope probes a Hall sensor instead of the ignition\n"
            "  --log-commands     print every command line received as \"< LINE\"\n"
            "  --help             this text\n"
            "SIGUSR1 pulls / replugs the cable; SIGTERM and SIGINT end the program.\n";

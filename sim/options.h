@@ -20,6 +20,7 @@ struct Options {
     std::uint32_t seed = 1;           // seed of every random choice
     bool syncRun = false;             // the engine follows the sync-log run from "M11" on
     bool stopEngineAfterRun = false;  // after the sync-log run the engine stops ("*ALLOFF")
+    bool scopeOnSensor = false;       // the scope probes a Hall sensor, not the ignition
 };
 
 // Clamps every option into its sound range (an out-of-range value never reaches the model).
