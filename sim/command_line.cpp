@@ -102,6 +102,8 @@ CommandLineResult parseCommandLine(const std::vector<std::string_view>& argument
             line.options.stopEngineAfterRun = true;
         } else if (name == "--ignition-off") {
             line.options.ignitionOff = true;
+        } else if (name == "--scope-sensor") {
+            line.options.scopeOnSensor = true;
         } else if (takesValue(name)) {
             if (i + 1 >= arguments.size())
                 return {std::nullopt, std::string(name) + " needs a value"};
@@ -131,6 +133,7 @@ std::string usageText() {
            "  --faults M,A       fault codes stored in the engine and the ABS unit, 0..4 each\n"
            "                     (default 2,1)\n"
            "  --ignition-off     the tester keeps asking for the ignition\n"
+           "  --scope-sensor     the oscilloscope probes a Hall sensor instead of the ignition\n"
            "  --log-commands     print every command line received as \"< LINE\"\n"
            "  --battery V        voltmeter reading in volts, 10..15 (default 12.6)\n"
            "  --temp-sensor S    plugged, unplugged or loose (5 s out of every 20 s)\n"

@@ -26,6 +26,7 @@ struct Options {
     int absFaults = 1;                // codes stored in the ABS unit, 0 .. 4
     bool ignitionOff = false;         // the tester keeps asking for the ignition
     InstrumentScenario instruments;   // what the five instruments measure
+    bool scopeOnSensor = false;       // the scope probes a Hall sensor, not the ignition
 };
 
 // Clamps every option into its sound range (an out-of-range value never reaches the model).

@@ -6,6 +6,7 @@
 #include "sim/fault_script.h"
 #include "sim/instrument_streams.h"
 #include "sim/messages.h"
+#include "sim/scope_signal.h"
 #include "sim/tester.h"
 
 namespace zk::sim {
@@ -124,8 +125,7 @@ void Tester::clearing(int index, std::string_view tag, TimePoint at) {
     }
 }
 
-// One sweep of an ignition primary: battery level, pulled low while the coil charges, then a
-// firing spike that rings out as a damped sine.
+// The settings report when the scope is entered, then one triggered sweep per tick.
 void Tester::scopeSweepTick(int index, TimePoint at) {
     if (index == 0) {
         send(textMessage("*SETOSZI",
@@ -133,28 +133,14 @@ void Tester::scopeSweepTick(int index, TimePoint at) {
                           std::to_string(scope_.risingSlope), std::to_string(scope_.timing3)}),
              at);
     }
-    static constexpr double kMsPerDivision[] = {5, 10, 20, 40, 80};
-    const double msPerSample = kMsPerDivision[scope_.timebase - 1] / 24.0;
-    // Firing lands on the sample grid, so every sweep catches the spike's top.
-    const double firingMs = 60000.0 / std::max(options_.rpm, 480);
-    const int firingSamples = std::max(8, static_cast<int>(firingMs / msPerSample));
-    constexpr double kCountsPerVolt = 1.0 / 0.027075195;
-    std::vector<std::uint16_t> counts;
-    for (int j = 0; j < kBlockSamples; ++j) {
-        const int phase = (j + 5) % firingSamples;
-        const double phaseMs = phase * msPerSample;
-        double volts = 12.6;
-        if (phase > firingSamples * 2 / 3) {
-            volts = 0.8;
-        } else {
-            const double decayMs = std::max(1.5, 3 * msPerSample);
-            volts += 10.5 * std::exp(-phaseMs / decayMs) *
-                     std::cos(2 * std::numbers::pi * phaseMs / (2 * decayMs));
-        }
-        const double noisy = volts * kCountsPerVolt + random_.between(-3, 3);
-        counts.push_back(static_cast<std::uint16_t>(std::clamp(noisy, 0.0, 886.0)));
-    }
-    send(scopeSweep(scope_.timebase, scope_.range, counts), at);
+    const ScopeSettings settings{scope_.timebase, scope_.triggerLevel, scope_.autoTrigger == 1,
+                                 scope_.risingSlope == 1};
+    const auto sweep =
+        takeSweep(options_.scopeOnSensor ? ScopeSignal::Sensor : ScopeSignal::Ignition, settings,
+                  options_.rpm, 1000 * secondsBetween(modeStart_, at), random_);
+    if (!sweep) return;  // the manual trigger waits for its crossing
+    scope_.range = sweep->range;
+    send(scopeSweep(scope_.timebase, sweep->range, sweep->counts), at);
 }
 
 void Tester::instrumentReading(int, TimePoint at) {
