@@ -37,7 +37,10 @@ void BM_OpenVehiclePageWith1999Vehicles(benchmark::State& state) {
     NoPrompts prompts;
     zk::ui::VehicleController controller(page, store,
                                          [&]() -> zk::ui::RecordEditor& { return editor; }, prompts,
-                                         {.showVehiclePage = [&] { controller.FahrzeugeShow(); }});
+                                         {.choose = {},
+                                          .showMainMenu = {},
+                                          .showVehiclePage = [&] { controller.FahrzeugeShow(); },
+                                          .showMedia = {}});
     for (auto _ : state) {
         controller.enterFromMenu();
         QApplication::processEvents();
