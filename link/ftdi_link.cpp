@@ -17,9 +17,10 @@ FtdiLink::~FtdiLink() {
     if (reader_.joinable()) reader_.join();
 }
 
-// A control call that is waiting gets the port before the reader's next read.
+// A control call that is waiting gets the port before the reader's next read; callers that
+// keep coming one after another hold the reader back for at most about 2 ms.
 int FtdiLink::readOnce(std::uint8_t* chunk, int size) {
-    while (waiting_.load() > 0 && running_)
+    for (int i = 0; i < 10 && waiting_.load() > 0 && running_; ++i)
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     std::lock_guard lock(usb_);
     return port_->readData(chunk, size);

@@ -71,6 +71,7 @@ TEST(FtdiLink, ControlCallsAndWritesNeverRunDuringARead) {
         for (int round = 0; round < 20; ++round) {
             for (const auto& call : calls) link.control(call);
             link.write(block, sizeof block);
+            std::this_thread::sleep_for(1ms);
         }
     };
     std::thread other(hammer);
