@@ -59,6 +59,12 @@ bool applyValue(std::string_view name, std::string_view value, CommandLine& line
         return seed.has_value();
     }
     if (name == "--imbalance") return parseImbalance(value, o.imbalance);
+    if (name == "--loader-fail" || name == "--loader-end") {
+        const auto block = parseInRange(value, 1, 2000);
+        if (block) o.loaderFailBlock = *block;
+        o.loaderFailByte = name == "--loader-fail" ? 0x19 : 0x1B;
+        return block.has_value();
+    }
     if (name == "--link") {
         line.linkPath = std::string(value);
         return !value.empty();
@@ -68,7 +74,8 @@ bool applyValue(std::string_view name, std::string_view value, CommandLine& line
 
 bool takesValue(std::string_view name) {
     return name == "--rpm" || name == "--channels" || name == "--junk" || name == "--seed" ||
-           name == "--imbalance" || name == "--link";
+           name == "--imbalance" || name == "--link" || name == "--loader-fail" ||
+           name == "--loader-end";
 }
 
 }  // namespace
@@ -87,6 +94,8 @@ CommandLineResult parseCommandLine(const std::vector<std::string_view>& argument
             line.logCommands = true;
         } else if (name == "--stop-engine") {
             line.options.stopEngineAfterRun = true;
+        } else if (name == "--loader-silent") {
+            line.options.loaderSilent = true;
         } else if (takesValue(name)) {
             if (i + 1 >= arguments.size())
                 return {std::nullopt, std::string(name) + " needs a value"};
@@ -114,6 +123,9 @@ std::string usageText() {
            "  --sync-run         the engine runs the sync-log profile from \"M11\" on\n"
            "  --stop-engine      the engine stops after the sync-log run (\"*ALLOFF\")\n"
            "  --log-commands     print every command line received as \"< LINE\"\n"
+           "  --loader-silent    the firmware loader never answers\n"
+           "  --loader-fail N    the firmware loader answers block N with an error (0x19)\n"
+           "  --loader-end N     the firmware loader ends the upload at block N (0x1B)\n"
            "  --help             this text\n"
            "SIGUSR1 pulls / replugs the cable; SIGTERM and SIGINT end the program.\n";
 }

@@ -20,6 +20,9 @@ struct Options {
     std::uint32_t seed = 1;           // seed of every random choice
     bool syncRun = false;             // the engine follows the sync-log run from "M11" on
     bool stopEngineAfterRun = false;  // after the sync-log run the engine stops ("*ALLOFF")
+    bool loaderSilent = false;        // the firmware loader never answers "{"
+    int loaderFailBlock = 0;          // the loader refuses this block (0: none)
+    int loaderFailByte = 0x19;        // ... with this byte: 0x19 error, 0x1B end
 };
 
 // Clamps every option into its sound range (an out-of-range value never reaches the model).
