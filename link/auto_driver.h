@@ -51,6 +51,7 @@ class AutoDriver : public Driver {
     int setLatencyTimer(std::uint8_t ms) override;
     int setBitMode(std::uint8_t mask, std::uint8_t mode) override;
     int close() override;
+    bool threadBound() const override { return active_ && active_->threadBound(); }
 
   private:
     struct Entry {

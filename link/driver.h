@@ -48,6 +48,9 @@ class Driver {
     virtual int setBitMode(std::uint8_t mask, std::uint8_t mode) = 0;
     // Closes the handle; closing when nothing is open fails harmlessly.
     virtual int close() = 0;
+    // True when the open device may only be used from the thread that opened it (a serial port
+    // lives on the window thread); another thread must hand its calls over to that one.
+    virtual bool threadBound() const { return false; }
 };
 
 }  // namespace zk

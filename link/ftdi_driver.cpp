@@ -11,8 +11,7 @@ namespace zk {
 namespace {
 
 constexpr int kStringSize = 128;
-constexpr int kReaderUsbTimeoutMs = 100;  // how long close waits for the reader at most
-constexpr int kChunk = 4096;
+constexpr int kReaderUsbTimeoutMs = 100;  // longest a read holds the device
 
 struct ContextDeleter {
     void operator()(ftdi_context* context) const { ftdi_free(context); }
@@ -44,6 +43,43 @@ bool readStrings(ftdi_context* context, libusb_device* device, std::string& desc
     serial.assign(number, strnlen(number, kStringSize));
     return true;
 }
+
+// The open device through libftdi1; owns the context and closes it when released.
+class LibFtdiPort : public FtdiPort {
+  public:
+    explicit LibFtdiPort(ftdi_context* context) : context_(context) {}
+    ~LibFtdiPort() override { ftdi_usb_close(context_.get()); }
+
+    int readData(std::uint8_t* buffer, int size) override {
+        return ftdi_read_data(context_.get(), buffer, size);
+    }
+    int writeData(const std::uint8_t* buffer, int size) override {
+        return ftdi_write_data(context_.get(), buffer, size);
+    }
+    int usbReset() override { return ftdi_usb_reset(context_.get()); }
+    int setBaudrate(int baud) override { return ftdi_set_baudrate(context_.get(), baud); }
+    int setLineProperty(int wordLength, int stopBits, int parity) override {
+        static const ftdi_stopbits_type kStops[] = {STOP_BIT_1, STOP_BIT_15, STOP_BIT_2};
+        static const ftdi_parity_type kParities[] = {NONE, ODD, EVEN, MARK, SPACE};
+        return ftdi_set_line_property(context_.get(), wordLength == 7 ? BITS_7 : BITS_8,
+                                      kStops[stopBits], kParities[parity]);
+    }
+    int setFlowControl(int kind) override {
+        static const int kFlows[] = {SIO_DISABLE_FLOW_CTRL, SIO_RTS_CTS_HS, SIO_DTR_DSR_HS,
+                                     SIO_XON_XOFF_HS};
+        return ftdi_setflowctrl(context_.get(), kFlows[kind]);
+    }
+    int setLatencyTimer(std::uint8_t ms) override {
+        return ftdi_set_latency_timer(context_.get(), ms);
+    }
+    int setBitmode(std::uint8_t mask, std::uint8_t mode) override {
+        return ftdi_set_bitmode(context_.get(), mask, mode);
+    }
+    void setWriteTimeout(int ms) override { context_->usb_write_timeout = ms; }
+
+  private:
+    Context context_;
+};
 
 }  // namespace
 
@@ -90,7 +126,7 @@ int FtdiDriver::serialNumber(std::uint32_t index, std::string& text) {
 // "not opened"; no matching device at all with "not found". A device whose strings cannot be read
 // (another FTDI cable without access rights) is not known to match: it leaves "not found".
 int FtdiDriver::openByDescription(const std::string& wanted) {
-    if (handle_) return kDeviceNotOpened;
+    if (link_) return kDeviceNotOpened;
     Context context(ftdi_new());
     if (!context) return kInsufficientResources;
     int found = 0;
@@ -102,137 +138,108 @@ int FtdiDriver::openByDescription(const std::string& wanted) {
         if (description != wanted) continue;
         if (ftdi_usb_open_dev(context.get(), node->dev) < 0) return kDeviceNotOpened;
         context->usb_read_timeout = kReaderUsbTimeoutMs;
-        handle_ = context.release();
-        gone_ = false;
-        received_.clear();
-        running_ = true;
-        reader_ = std::thread([this] { readLoop(); });
+        list.reset();
+        link_ = std::make_unique<FtdiLink>(std::make_unique<LibFtdiPort>(context.release()));
         return kOk;
     }
     return kDeviceNotFound;
 }
 
-void FtdiDriver::readLoop() {
-    std::uint8_t chunk[kChunk];
-    while (running_) {
-        const int n = ftdi_read_data(handle_, chunk, kChunk);
-        if (n < 0) {
-            gone_ = true;
-            return;
-        }
-        if (n == 0) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            continue;
-        }
-        std::lock_guard lock(receivedMutex_);
-        const std::size_t room = kReceiveCap - std::min(kReceiveCap, received_.size());
-        const std::size_t keep = std::min(room, static_cast<std::size_t>(n));
-        received_.insert(received_.end(), chunk, chunk + keep);
-    }
-}
-
-int FtdiDriver::checked(int ftdiResult) {
-    if (!handle_) return kInvalidHandle;
-    return ftdiResult < 0 ? kIoError : kOk;
+template <class Call>
+int FtdiDriver::control(Call&& call) {
+    if (!link_) return kInvalidHandle;
+    return link_->control(std::forward<Call>(call)) < 0 ? kIoError : kOk;
 }
 
 int FtdiDriver::reset() {
-    return handle_ ? checked(ftdi_usb_reset(handle_)) : kInvalidHandle;
+    return control([](FtdiPort& port) { return port.usbReset(); });
 }
 
 // The write time-out is the chip's; reads never wait, as the reader thread has the bytes.
 int FtdiDriver::setTimeouts(std::uint32_t, std::uint32_t writeMs) {
-    if (!handle_) return kInvalidHandle;
-    handle_->usb_write_timeout = static_cast<int>(std::max<std::uint32_t>(writeMs, 1));
-    return kOk;
+    const int ms = static_cast<int>(std::clamp<std::uint32_t>(writeMs, 1, 600000));
+    return control([ms](FtdiPort& port) {
+        port.setWriteTimeout(ms);
+        return 0;
+    });
 }
 
 int FtdiDriver::setBaudRate(std::uint32_t baud) {
-    if (!handle_) return kInvalidHandle;
+    if (!link_) return kInvalidHandle;
     if (baud == 0 || baud > 12000000) return kInvalidParameter;
-    return checked(ftdi_set_baudrate(handle_, static_cast<int>(baud)));
+    return control([baud](FtdiPort& port) { return port.setBaudrate(static_cast<int>(baud)); });
 }
 
 int FtdiDriver::setDataCharacteristics(std::uint8_t wordLength, std::uint8_t stopBits,
                                        std::uint8_t parity) {
-    if (!handle_) return kInvalidHandle;
+    if (!link_) return kInvalidHandle;
     if ((wordLength != 7 && wordLength != 8) || stopBits > 2 || parity > 4) {
         return kInvalidParameter;
     }
-    static const ftdi_stopbits_type kStops[] = {STOP_BIT_1, STOP_BIT_15, STOP_BIT_2};
-    static const ftdi_parity_type kParities[] = {NONE, ODD, EVEN, MARK, SPACE};
-    return checked(ftdi_set_line_property(handle_, wordLength == 7 ? BITS_7 : BITS_8,
-                                          kStops[stopBits], kParities[parity]));
+    return control(
+        [=](FtdiPort& port) { return port.setLineProperty(wordLength, stopBits, parity); });
 }
 
 int FtdiDriver::setFlowControl(std::uint16_t flow, std::uint8_t, std::uint8_t) {
-    if (!handle_) return kInvalidHandle;
+    if (!link_) return kInvalidHandle;
+    int kind = 0;
     switch (flow) {
         case 0x0000:
-            return checked(ftdi_setflowctrl(handle_, SIO_DISABLE_FLOW_CTRL));
+            kind = 0;
+            break;
         case 0x0100:
-            return checked(ftdi_setflowctrl(handle_, SIO_RTS_CTS_HS));
+            kind = 1;
+            break;
         case 0x0200:
-            return checked(ftdi_setflowctrl(handle_, SIO_DTR_DSR_HS));
+            kind = 2;
+            break;
         case 0x0400:
-            return checked(ftdi_setflowctrl(handle_, SIO_XON_XOFF_HS));
+            kind = 3;
+            break;
         default:
             return kInvalidParameter;
     }
+    return control([kind](FtdiPort& port) { return port.setFlowControl(kind); });
 }
 
 int FtdiDriver::queueStatus(std::uint32_t& waiting) {
     waiting = 0;
-    if (!handle_) return kInvalidHandle;
-    if (gone_) return kIoError;
-    std::lock_guard lock(receivedMutex_);
-    waiting = static_cast<std::uint32_t>(received_.size());
+    if (!link_) return kInvalidHandle;
+    if (link_->gone()) return kIoError;
+    waiting = static_cast<std::uint32_t>(link_->waiting());
     return kOk;
 }
 
 int FtdiDriver::read(std::uint8_t* buffer, std::uint32_t count, std::uint32_t& got) {
     got = 0;
-    if (!handle_) return kInvalidHandle;
-    std::lock_guard lock(receivedMutex_);
-    const std::size_t n = std::min<std::size_t>(count, received_.size());
-    std::copy_n(received_.begin(), n, buffer);
-    received_.erase(received_.begin(), received_.begin() + static_cast<std::ptrdiff_t>(n));
-    got = static_cast<std::uint32_t>(n);
+    if (!link_) return kInvalidHandle;
+    got = static_cast<std::uint32_t>(link_->take(buffer, count));
     return kOk;
 }
 
 int FtdiDriver::write(const std::uint8_t* buffer, std::uint32_t count, std::uint32_t& written) {
     written = 0;
-    if (!handle_) return kInvalidHandle;
-    if (gone_) return kIoError;
-    const int n = ftdi_write_data(handle_, buffer, static_cast<int>(count));
-    if (n < 0) {
-        gone_ = true;
-        return kIoError;
-    }
+    if (!link_) return kInvalidHandle;
+    if (link_->gone()) return kIoError;
+    const int n = link_->write(buffer, static_cast<int>(count));
+    if (n < 0) return kIoError;
     written = static_cast<std::uint32_t>(n);
     return kOk;
 }
 
 int FtdiDriver::setLatencyTimer(std::uint8_t ms) {
-    if (!handle_) return kInvalidHandle;
+    if (!link_) return kInvalidHandle;
     if (ms == 0) return kInvalidParameter;
-    return checked(ftdi_set_latency_timer(handle_, ms));
+    return control([ms](FtdiPort& port) { return port.setLatencyTimer(ms); });
 }
 
 int FtdiDriver::setBitMode(std::uint8_t mask, std::uint8_t mode) {
-    return handle_ ? checked(ftdi_set_bitmode(handle_, mask, mode)) : kInvalidHandle;
+    return control([=](FtdiPort& port) { return port.setBitmode(mask, mode); });
 }
 
 int FtdiDriver::close() {
-    if (!handle_) return kInvalidHandle;
-    running_ = false;
-    if (reader_.joinable()) reader_.join();
-    ftdi_usb_close(handle_);
-    ftdi_free(handle_);
-    handle_ = nullptr;
-    std::lock_guard lock(receivedMutex_);
-    received_.clear();
+    if (!link_) return kInvalidHandle;
+    link_.reset();
     return kOk;
 }
 

@@ -1,25 +1,19 @@
 #pragma once
-// The tester over real USB through libftdi1. A reader thread drains the chip into a bounded
-// buffer, so the queue status is the number of bytes already received and a read never waits.
-#include <atomic>
+// The tester over real USB through libftdi1. The open device is an FtdiLink: its reader thread
+// drains the chip, and every device-control call and write keeps the reader out (libftdi1 is not
+// thread-safe per context).
 #include <cstdint>
-#include <mutex>
+#include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "link/driver.h"
-
-struct ftdi_context;
+#include "link/ftdi_link.h"
 
 namespace zk {
 
 class FtdiDriver : public Driver {
   public:
-    // The receive buffer keeps at most this many bytes; bytes arriving while it is full are
-    // dropped (the newest go, what is already buffered stays in order).
-    static constexpr std::size_t kReceiveCap = 1 << 20;
-
     FtdiDriver();
     ~FtdiDriver() override;
     FtdiDriver(const FtdiDriver&) = delete;
@@ -49,16 +43,11 @@ class FtdiDriver : public Driver {
     };
 
     int listDevices();
-    int checked(int ftdiResult);
-    void readLoop();
+    template <class Call>
+    int control(Call&& call);
 
     std::vector<Listed> listed_;
-    ftdi_context* handle_ = nullptr;  // the open device, or null
-    std::thread reader_;
-    std::atomic<bool> running_{false};
-    std::atomic<bool> gone_{false};
-    std::mutex receivedMutex_;
-    std::vector<std::uint8_t> received_;
+    std::unique_ptr<FtdiLink> link_;  // the open device, or null
 };
 
 }  // namespace zk

@@ -39,7 +39,7 @@ void ReceivePoll::poll() {
     BusyGuard guard(busy_);
     setTimer(false);
     if (ask(hooks_.deviceOpen)) readWaiting();
-    setTimer(true);
+    setTimer(!ask(keepTimerOff_));
 }
 
 // A failed queue query reads nothing this time; the supervision notices the lost tester.

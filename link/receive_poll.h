@@ -27,6 +27,9 @@ class ReceivePoll {
     // timer and let events run) returns at once and touches neither timer nor buffer.
     void poll();
 
+    // True while the update page is shown: the end of a tick then leaves the timer off.
+    void setKeepTimerOff(std::function<bool()> keepOff) { keepTimerOff_ = std::move(keepOff); }
+
     Framer& framer() { return framer_; }
     const Framer& framer() const { return framer_; }
 
@@ -36,6 +39,7 @@ class ReceivePoll {
 
     Driver& driver_;
     ReceivePollHooks hooks_;
+    std::function<bool()> keepTimerOff_;
     Framer framer_;
     std::vector<std::uint8_t> buffer_;
     bool busy_ = false;

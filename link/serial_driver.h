@@ -35,6 +35,7 @@ class SerialDriver : public Driver {
     int setLatencyTimer(std::uint8_t ms) override;
     int setBitMode(std::uint8_t mask, std::uint8_t mode) override;
     int close() override;
+    bool threadBound() const override { return true; }
 
   private:
     bool present() const;

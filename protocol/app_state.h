@@ -7,9 +7,9 @@
 namespace zk {
 
 struct AppState {
-    bool deviceOpen = false;                 // the tester's link is open
-    std::string deviceSerialNumber;          // found by the last scan
-    bool justConnected = false;              // the next "*M100" sends the first-contact queries
+    std::atomic<bool> deviceOpen{false};  // the tester's link is open; read by the firmware worker
+    std::string deviceSerialNumber;       // found by the last scan
+    bool justConnected = false;           // the next "*M100" sends the first-contact queries
     std::atomic<bool> uploadRunning{false};  // read by the firmware worker
     bool recordingActive = false;            // JvLED3
     bool playbackActive = false;             // JvLED12

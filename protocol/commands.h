@@ -15,6 +15,13 @@ inline constexpr std::string_view kDisconnect = "NAC";
 inline constexpr std::string_view kVersionQuery = "VER";
 inline constexpr std::string_view kUpload = "UPL";
 
+// Firmware update: "}}}" when the upload starts, "{" calls the loader, the single byte 0x04 after
+// the last block, the single byte 0x18 answers a loader error.
+inline constexpr std::string_view kUploadStart = "}}}";
+inline constexpr std::string_view kLoaderCall = "{";
+inline constexpr std::string_view kLoaderEnd = "\x04";
+inline constexpr std::string_view kLoaderCancel = "\x18";
+
 // Mode requests.
 inline constexpr std::string_view kMotronicRead = "M02";
 inline constexpr std::string_view kMotronicClear = "M03";

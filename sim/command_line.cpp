@@ -71,6 +71,12 @@ bool applyValue(std::string_view name, std::string_view value, CommandLine& line
         o.absFaults = *abs;
         return true;
     }
+    if (name == "--loader-fail" || name == "--loader-end") {
+        const auto block = parseInRange(value, 1, 2000);
+        if (block) o.loaderFailBlock = *block;
+        o.loaderFailByte = name == "--loader-fail" ? 0x19 : 0x1B;
+        return block.has_value();
+    }
     if (name == "--link") {
         line.linkPath = std::string(value);
         return !value.empty();
@@ -81,7 +87,7 @@ bool applyValue(std::string_view name, std::string_view value, CommandLine& line
 bool takesValue(std::string_view name) {
     return name == "--rpm" || name == "--channels" || name == "--junk" || name == "--seed" ||
            name == "--imbalance" || name == "--link" || name == "--faults" ||
-           isInstrumentOption(name);
+           name == "--loader-fail" || name == "--loader-end" || isInstrumentOption(name);
 }
 
 }  // namespace
@@ -104,6 +110,8 @@ CommandLineResult parseCommandLine(const std::vector<std::string_view>& argument
             line.options.ignitionOff = true;
         } else if (name == "--scope-sensor") {
             line.options.scopeOnSensor = true;
+        } else if (name == "--loader-silent") {
+            line.options.loaderSilent = true;
         } else if (takesValue(name)) {
             if (i + 1 >= arguments.size())
                 return {std::nullopt, std::string(name) + " needs a value"};
@@ -140,6 +148,9 @@ std::string usageText() {
            "  --throttle S       sweep (below, then above the limit), low or high\n"
            "  --brake N          brake-fluid test value, 0..100 (default 28)\n"
            "  --cylinders N      cylinders of the dwell-angle engine, 1..6 (default 4)\n"
+           "  --loader-silent    the firmware loader never answers\n"
+           "  --loader-fail N    the firmware loader answers block N with an error (0x19)\n"
+           "  --loader-end N     the firmware loader ends the upload at block N (0x1B)\n"
            "  --help             this text\n"
            "SIGUSR1 pulls / replugs the cable; SIGTERM and SIGINT end the program.\n";
 }

@@ -27,6 +27,9 @@ struct Options {
     bool ignitionOff = false;         // the tester keeps asking for the ignition
     InstrumentScenario instruments;   // what the five instruments measure
     bool scopeOnSensor = false;       // the scope probes a Hall sensor, not the ignition
+    bool loaderSilent = false;        // the firmware loader never answers "{"
+    int loaderFailBlock = 0;          // the loader refuses this block (0: none)
+    int loaderFailByte = 0x19;        // ... with this byte: 0x19 error, 0x1B end
 };
 
 // Clamps every option into its sound range (an out-of-range value never reaches the model).

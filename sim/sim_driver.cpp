@@ -66,8 +66,16 @@ int SimDriver::setFlowControl(std::uint16_t, std::uint8_t, std::uint8_t) {
 int SimDriver::setLatencyTimer(std::uint8_t) {
     return settingStatus();
 }
-int SimDriver::setBitMode(std::uint8_t, std::uint8_t) {
-    return settingStatus();
+// Async bit-bang with D2 as an output holds the tester's reset line low; leaving that mode
+// releases it and the tester restarts.
+int SimDriver::setBitMode(std::uint8_t mask, std::uint8_t mode) {
+    const int status = settingStatus();
+    if (status != kOk) return status;
+    std::lock_guard lock(mutex_);
+    const bool drive = mode == 0x01 && (mask & 0x04) != 0;
+    if (resetLineDriven_ && !drive) tester_->resetPulse(clock_());
+    resetLineDriven_ = drive;
+    return kOk;
 }
 
 void SimDriver::pump() {

@@ -57,7 +57,8 @@ class SimDriver : public zk::Driver {
     std::string received_;  // bytes from the tester not yet read by the program
     bool plugged_ = true;
     bool open_ = false;
-    bool handleDead_ = false;  // opened before the cable was pulled: stays dead until closed
+    bool handleDead_ = false;       // opened before the cable was pulled: stays dead until closed
+    bool resetLineDriven_ = false;  // bit-bang mode with D2 as output: the tester's reset held
 };
 
 }  // namespace zk::sim

@@ -102,11 +102,20 @@ Tester::Tester(Options options)
       outbox_(options_.junk, options_.split, random_),
       engine_(options_, random_),
       motronicStored_(options_.motronicFaults),
-      absStored_(options_.absFaults) {}
+      absStored_(options_.absFaults),
+
+      loader_(LoaderOptions{options_.loaderSilent, options_.loaderFailBlock,
+                            static_cast<std::uint8_t>(options_.loaderFailByte)}) {}
 
 void Tester::receive(std::string_view bytes, TimePoint now) {
     advance(now);
     for (char c : bytes) {
+        if (loader_.takesBytes()) {
+            const std::string answer = loader_.feed(static_cast<std::uint8_t>(c));
+            if (!answer.empty()) send(answer, now);
+            if (loader_.flashed()) rebootIntoNewFirmware(now);
+            continue;
+        }
         if (c == '\r') {
             if (!lineOverflow_) {
                 if (observer_) observer_(line_);
@@ -132,6 +141,25 @@ std::string Tester::takeOutput(TimePoint now) {
 void Tester::setLanguage(Language language, TimePoint now) {
     advance(now);
     send(textMessage(language == Language::German ? "*GER" : "*ENG"), now);
+}
+
+void Tester::resetPulse(TimePoint now) {
+    advance(now);
+    line_.clear();
+    if (mode_ == Mode::Loader && loader_.armed()) {
+        loader_.start();
+        return;
+    }
+    enterMode(Mode::Menu, now);
+}
+
+void Tester::rebootIntoNewFirmware(TimePoint now) {
+    const std::string version = loader_.imageVersion();
+    if (!version.empty()) version_ = version;
+    loader_ = Loader(LoaderOptions{options_.loaderSilent, options_.loaderFailBlock,
+                                   static_cast<std::uint8_t>(options_.loaderFailByte)});
+    line_.clear();
+    enterMode(Mode::Menu, now);
 }
 
 void Tester::advance(TimePoint now) {
@@ -163,14 +191,16 @@ void Tester::handleLine(std::string_view line, TimePoint now) {
     const std::string_view command = line.substr(0, blank);
     const std::string_view argument =
         blank == std::string_view::npos ? std::string_view{} : line.substr(blank + 1);
+    if (mode_ == Mode::Loader && command == "}}}") loader_.arm();
     if (mode_ == Mode::Loader && command != "M99") return;
     if (command == "M99") {
         enterMode(Mode::Menu, now);
         send(textMessage("*M100"), now);
     } else if (command == "ON1") {
-        send(textMessage("*ON1", {"V2.3", "07.11.2026"}), now);
+        send(textMessage("*ON1", {version_, "07.11.2026"}), now);
     } else if (command == "UPL") {
         enterMode(Mode::Loader, now);
+        loader_.enter();
         send(textMessage("*UPL-STARTED-"), now);
     } else if (!handleModeRequest(line, now)) {
         handleSetting(command, argument, now);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "sim/engine.h"
+#include "sim/loader.h"
 #include "sim/options.h"
 #include "sim/outbox.h"
 #include "sim/random.h"
@@ -54,6 +55,12 @@ class Tester {
         observer_ = std::move(observer);
     }
 
+    // The reset line of the USB chip pulsed: an armed loader starts, otherwise the firmware
+    // restarts into its main menu (sending nothing).
+    void resetPulse(TimePoint now);
+    const Loader& loader() const { return loader_; }
+    const std::string& firmwareVersion() const { return version_; }
+
     Mode mode() const { return mode_; }
     const Options& options() const { return options_; }
 
@@ -76,6 +83,7 @@ class Tester {
     };
 
     void advance(TimePoint now);
+    void rebootIntoNewFirmware(TimePoint now);
     void handleLine(std::string_view line, TimePoint now);
     bool handleModeRequest(std::string_view command, TimePoint now);
     void handleSetting(std::string_view command, std::string_view argument, TimePoint now);
@@ -124,6 +132,8 @@ class Tester {
     int motronicStored_ = 0;
     int absStored_ = 0;
     std::vector<std::vector<std::string>> readTicks_;
+    Loader loader_;
+    std::string version_ = "V2.3";
 };
 
 }  // namespace zk::sim

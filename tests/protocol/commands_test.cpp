@@ -30,6 +30,10 @@ TEST(CommandTexts, numbersFollowThePrefixDirectly) {
         {cmd::setContrast(250), "SET 2 250"},
         {std::string(cmd::setDots(true)), "SET 3 1"},
         {std::string(cmd::setInverse(false)), "SET 4 0"},
+        {std::string(cmd::kUploadStart), "}}}"},
+        {std::string(cmd::kLoaderCall), "{"},
+        {std::string(cmd::kLoaderEnd), std::string(1, '\x04')},
+        {std::string(cmd::kLoaderCancel), std::string(1, '\x18')},
     };
     for (const auto& [got, want] : cases) EXPECT_EQ(got, want);
 }
