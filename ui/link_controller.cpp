@@ -28,7 +28,7 @@ LinkController::LinkController(zk::Driver& driver, zk::AppState& state, StatusHe
       commands_([this](const std::string& text) { comSend(text); }),
       poll_(driver, zk::ReceivePollHooks{
                         .playbackActive = [this] { return state_.playbackActive; },
-                        .deviceOpen = [this] { return state_.deviceOpen; },
+                        .deviceOpen = [this] { return state_.deviceOpen.load(); },
                         .vehiclePageShown = [this] { return hooks_.vehiclePageShown(); },
                         .dispatch = [this](const std::string& m) { hooks_.dispatch(m); },
                         .rxLampOn = [this] { rxLampOn(); },

@@ -63,7 +63,7 @@ class RecordingTests : public QObject {
             driver, zk::ui::WindowFolders{dir_.path(), dir_.path(), dir_.path(),
                                           vehicle.isEmpty() ? dir_.path() : vehicle});
         w->show();
-        if (!QTest::qWaitFor([&] { return w->state().deviceOpen; }, 2000)) return nullptr;
+        if (!QTest::qWaitFor([&] { return w->state().deviceOpen.load(); }, 2000)) return nullptr;
         RecordingControls* c = w->recording();
         c->localTime = startTime;
         c->showError = [this](const QString& text) { errors_ << text; };

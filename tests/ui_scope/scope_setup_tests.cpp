@@ -69,7 +69,7 @@ class ScopeSetupTests : public QObject {
         w_ = std::make_unique<zk::ui::TForm1>(
             driver_, zk::ui::WindowFolders{dir_.path(), dir_.path(), dir_.path(), dir_.path()});
         w_->show();
-        QVERIFY(QTest::qWaitFor([&] { return w_->state().deviceOpen; }, 2000));
+        QVERIFY(QTest::qWaitFor([&] { return w_->state().deviceOpen.load(); }, 2000));
         QTest::qWait(50);
         driver_.writes.clear();
     }
