@@ -191,8 +191,9 @@ void TForm1::buildLayout() {
     parts_->faults =
         std::make_unique<FaultMemoryPart>(*this, *parts_->mode_pages, parts_->signal_trace, this);
     parts_->dispatch_target->setFaultMemory(parts_->faults->controller());
-    connect(nav_.get(), &Navigation::pageChanged, this,
-            [this](zk::Page p) { parts_->faults->controller().pageEntered(p); });
+    connect(nav_.get(), &Navigation::pageChanged, this, [this](zk::Page p) {
+        if (parts_ && parts_->faults) parts_->faults->controller().pageEntered(p);
+    });
     parts_->dispatcher = std::make_unique<zk::Dispatcher>(*parts_->dispatch_target);
     ModePages& modes = *parts_->mode_pages;
     parts_->scope_mode = std::make_unique<ScopeMode>(*this, *modes.oszi(), *modes.scopeSheet());

@@ -107,6 +107,28 @@ TEST(FaultMemory, MotronicReadWalksFromIgnitionPromptToFinalList) {
     EXPECT_TRUE(r.pages.enabled[C::JvXPButton24]);
 }
 
+TEST(FaultMemory, EntryMessagesShowHelpAgainAndTheirOwnButtons) {
+    struct Case {
+        void (FaultMemory::*handler)(const Message&);
+        bool absTechnique;
+    };
+    const Case cases[] = {
+        {&FaultMemory::onM02, false},
+        {&FaultMemory::onM03, false},
+        {&FaultMemory::onM04, true},
+        {&FaultMemory::onM05, true},
+    };
+    for (const Case& c : cases) {
+        Rig r;
+        r.pages.visible[C::JvXPButton30] = false;  // as the voltmeter leaves it
+        r.pages.visible[C::JvXPButton24] = true;
+        (r.faults.*c.handler)(r.tagged("*MODE", {}));
+        EXPECT_TRUE(r.pages.visible[C::JvXPButton30]);
+        EXPECT_FALSE(r.pages.visible[C::JvXPButton24]);
+        EXPECT_EQ(r.pages.visible[C::JvXPButton3], c.absTechnique);
+    }
+}
+
 TEST(FaultMemory, NewestSampleIsAtTheLeftOfTheTrace) {
     Rig r;
     for (const char* level : {"1", "1", "1", "0"}) r.faults.onM20(r.tagged("*M20", {"5", level}));

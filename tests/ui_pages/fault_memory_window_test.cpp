@@ -49,6 +49,11 @@ class FaultMemoryWindowTest : public QObject {
     T* find(const char* name) {
         return window_->findChild<T*>(name);
     }
+    // With ZK_SCREENSHOT_DIR set, the window is saved there as <name>.png.
+    void screenshot(const char* name) {
+        const QString folder = qEnvironmentVariable("ZK_SCREENSHOT_DIR");
+        if (!folder.isEmpty()) window_->grab().save(folder + "/" + name + ".png");
+    }
     QString memo(const char* name) { return find<QPlainTextEdit>(name)->toPlainText(); }
     QString label(const char* name) { return find<QLabel>(name)->text(); }
 
@@ -67,7 +72,7 @@ class FaultMemoryWindowTest : public QObject {
         QVERIFY2(b && b->isEnabled(), name);
         b->click();
         QTest::qWait(120);  // the paced command goes out
-        run(250ms);         // and the tester's answer comes in
+        run(500ms);         // and the tester's answer comes in
     }
 
   private slots:
@@ -79,6 +84,8 @@ class FaultMemoryWindowTest : public QObject {
         window_->show();
         QTRY_VERIFY_WITH_TIMEOUT(window_->state().deviceOpen, 3000);
         run(500ms);
+        QTest::qWait(900);  // the first-contact queries go out 300 ms apart
+        run(250ms);
     }
     void cleanup() {
         window_.reset();
@@ -95,6 +102,7 @@ class FaultMemoryWindowTest : public QObject {
         QVERIFY(!find("JvXPButton24")->isVisibleTo(window_.get()));
         run(2000ms);
         QCOMPARE(memo("Memo1"), label("Label77"));
+        screenshot("motroniclesen");
 
         click("JvXPButton2");
         run(1000ms);
@@ -108,6 +116,7 @@ class FaultMemoryWindowTest : public QObject {
         auto* chart = find<QCustomPlot>("Chart6");
         QCOMPARE(traceValues(chart), (std::set<double>{0, 5, 30}));
         QVERIFY2(accessibleDescription(chart).contains("5x8"), "a pulse is eight samples low");
+        screenshot("motroniclesen2");
 
         click("JvXPButton29");
         run(1000ms);
@@ -123,6 +132,7 @@ class FaultMemoryWindowTest : public QObject {
         QCOMPARE(window_->currentPage(), Page::abslesen2);
         run(8000ms);
         QCOMPARE(memo("Memo9"), QString::fromUtf8("Code 41: Raddrehzahlfühler vorn"));
+        screenshot("abslesen2");
         QCOMPARE(traceValues(find<QCustomPlot>("Chart8")), (std::set<double>{0, 5, 30}));
     }
 
@@ -148,11 +158,13 @@ class FaultMemoryWindowTest : public QObject {
             QCOMPARE(window_->currentPage(), row.first);
             run(3500ms);
             QCOMPARE(memo(row.prompt), label(row.readyLabel));
+            screenshot(row.menu);
             click(row.next);
             run(1000ms);
             QCOMPARE(window_->currentPage(), row.result);
             run(2500ms);
             QCOMPARE(memo(row.list), QString::fromUtf8(row.text));
+            screenshot(row.list);
             QVERIFY(find("JvXPButton29")->isEnabled());
             click("JvXPButton29");
             run(1000ms);

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <cmath>
+#include <numbers>
 
 namespace zk::ui {
 
@@ -87,6 +88,44 @@ void paintIgnitionKey(QPainter& p) {
     p.restore();
 }
 
+void paintAbsWheel(QPainter& p) {
+    // Brake disc with its toothed sensor ring, the caliper, and the wheel-speed sensor with its
+    // cable reaching in from the right.
+    p.setPen(QPen(QColor(40, 40, 40), 1.2));
+    p.setBrush(QColor(185, 188, 192));
+    p.drawEllipse(QRectF(8, 8, 84, 84));
+    p.setBrush(QColor(150, 153, 158));
+    for (int i = 0; i < 12; ++i) {
+        const double a = i * 2 * std::numbers::pi / 12;
+        p.drawEllipse(QPointF(50 + 30 * std::cos(a), 50 + 30 * std::sin(a)), 3, 3);
+    }
+    p.setBrush(QColor(90, 90, 95));
+    p.drawEllipse(QRectF(32, 32, 36, 36));
+    p.setBrush(QColor(60, 60, 65));
+    for (int i = 0; i < 24; ++i) {
+        p.save();
+        p.translate(50, 50);
+        p.rotate(i * 15);
+        p.drawRect(QRectF(-1.5, -18, 3, 4));
+        p.restore();
+    }
+    p.setBrush(QColor(200, 200, 205));
+    p.drawEllipse(QRectF(44, 44, 12, 12));
+    p.setBrush(QColor(200, 30, 30));
+    p.drawRoundedRect(QRectF(2, 30, 14, 40), 3, 3);
+    p.setBrush(QColor(230, 180, 40));
+    p.drawRoundedRect(QRectF(64, 46, 20, 8), 2, 2);
+    p.setPen(QPen(QColor(20, 20, 20), 2.5));
+    p.setBrush(Qt::NoBrush);
+    QPainterPath cable;
+    cable.moveTo(84, 50);
+    cable.cubicTo(94, 50, 90, 70, 99, 78);
+    p.drawPath(cable);
+    p.setPen(QPen(QColor(200, 0, 0), 1.5));
+    p.setFont(QFont("Sans", 9, QFont::Bold));
+    p.drawText(QRectF(60, 84, 40, 14), Qt::AlignCenter, "ABS");
+}
+
 void paintStyle(QPainter& p, Illustration::Kind kind) {
     const bool inverse = kind == Illustration::Kind::StyleInverse;
     p.setPen(QPen(Qt::darkGray, 1));
@@ -113,7 +152,7 @@ void paintStyle(QPainter& p, Illustration::Kind kind) {
 
 bool isStyle(Illustration::Kind k) {
     return k != Illustration::Kind::Tester && k != Illustration::Kind::Engine &&
-           k != Illustration::Kind::IgnitionKey;
+           k != Illustration::Kind::IgnitionKey && k != Illustration::Kind::AbsWheel;
 }
 
 }  // namespace
@@ -147,6 +186,9 @@ void Illustration::paintEvent(QPaintEvent*) {
             break;
         case Kind::IgnitionKey:
             paintIgnitionKey(p);
+            break;
+        case Kind::AbsWheel:
+            paintAbsWheel(p);
             break;
         default:
             paintStyle(p, kind_);

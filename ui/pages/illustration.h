@@ -1,7 +1,7 @@
 #pragma once
 // Pictures of our own drawing, painted with QPainter so they scale with the page: the handheld
-// tester, the engine and ignition key of the instruction pages, and the four display-style samples
-// of the setup page.
+// tester, the engine, ignition key and ABS wheel of the instruction pages, and the four
+// display-style samples of the setup page.
 #include <QWidget>
 
 namespace zk::ui {
@@ -13,6 +13,7 @@ class Illustration : public QWidget {
         Tester,
         Engine,
         IgnitionKey,
+        AbsWheel,
         StyleDots,
         StyleLine,
         StyleNormal,

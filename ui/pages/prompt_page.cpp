@@ -41,8 +41,12 @@ PromptPage::PromptPage(const PromptPageLayout& layout, WindowServices& services,
     const QString base = objectName();
     if (layout.withEngine)
         pictures->addWidget(new Illustration(Illustration::Kind::Engine, base + "_engine", body()));
-    pictures->addWidget(
-        new Illustration(Illustration::Kind::IgnitionKey, base + "_ignition", body()));
+    // The ABS pages show the wheel with its speed sensor, the others the ignition key.
+    if (layout.page == zk::Page::abslesen || layout.page == zk::Page::absclear)
+        pictures->addWidget(new Illustration(Illustration::Kind::AbsWheel, base + "_abs", body()));
+    else
+        pictures->addWidget(
+            new Illustration(Illustration::Kind::IgnitionKey, base + "_ignition", body()));
     v->addLayout(pictures, 1);
 
     prompt_ = makeMemo(layout.memoName, QString::fromUtf8(layout.memoText), true, body());
