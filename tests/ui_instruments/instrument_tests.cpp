@@ -59,6 +59,11 @@ class InstrumentTests : public QObject {
         w_->show();
     }
     void cleanup() {
+        // ZK_SHOTS=folder keeps a picture of the window as each test leaves it.
+        if (const QString shots = qEnvironmentVariable("ZK_SHOTS"); !shots.isEmpty()) {
+            QCoreApplication::processEvents();  // queued replots
+            w_->grab().save(shots + "/" + QTest::currentTestFunction() + ".png");
+        }
         w_.reset();
         QLocale::setDefault(QLocale::c());
     }
