@@ -1,8 +1,10 @@
 // The instrument pages in the main window: messages in, what the pages show out.
 #include <qcustomplot.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QLocale>
+#include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -59,6 +61,11 @@ class InstrumentTests : public QObject {
         w_->show();
     }
     void cleanup() {
+        // ZK_SHOTS=folder keeps a picture of the window as each test leaves it.
+        if (const QString shots = qEnvironmentVariable("ZK_SHOTS"); !shots.isEmpty()) {
+            QCoreApplication::processEvents();  // queued replots
+            w_->grab().save(shots + "/" + QTest::currentTestFunction() + ".png");
+        }
         w_.reset();
         QLocale::setDefault(QLocale::c());
     }
@@ -163,6 +170,28 @@ class InstrumentTests : public QObject {
         receive("*M13", {"20"});
         QCOMPARE(find<zk::ui::LinearGauge>("Series13")->accessibleDescription(),
                  QString("20 (max 100)"));
+    }
+
+    void printButtonsPreviewTheirChartWithTheVehicleTitle() {
+        const std::pair<const char*, const char*> buttons[] = {{"TemperaturePrint", "Chart4"},
+                                                               {"ScopePrint", "Chart5"}};
+        for (const auto& [button, chartName] : buttons) {
+            QCustomPlot* chart = find<QCustomPlot>(chartName);
+            QString dialogTitle, titleLine;
+            QTimer::singleShot(0, [&] {
+                auto* d = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+                if (!d) return;
+                dialogTitle = d->windowTitle();
+                if (auto* t = qobject_cast<QCPTextElement*>(chart->plotLayout()->element(0, 0)))
+                    titleLine = t->text();
+                d->reject();
+            });
+            click(button);
+            QCOMPARE(dialogTitle, QString("ZELKOR-II Printpreview"));
+            QCOMPARE(titleLine, w_->vehicleTitle());
+            QVERIFY2(!qobject_cast<QCPTextElement*>(chart->plotLayout()->element(0, 0)),
+                     "the title line goes again");
+        }
     }
 };
 
