@@ -30,14 +30,6 @@ TEST(CommandTexts, numbersFollowThePrefixDirectly) {
         {cmd::setContrast(250), "SET 2 250"},
         {std::string(cmd::setDots(true)), "SET 3 1"},
         {std::string(cmd::setInverse(false)), "SET 4 0"},
-        {std::string(cmd::setDots(false)), "SET 3 0"},
-        {std::string(cmd::setInverse(true)), "SET 4 1"},
-        {cmd::filter(1, false), "FILTER 1 0"},
-        {cmd::timingDivider(8), "TIM 2 8"},
-        {cmd::timebase(1), "OST 1"},
-        {std::string(cmd::kPersonaliseOff), "PERS 0"},
-        {std::string(cmd::kPersonaliseOn), "PERS 1"},
-        {std::string(cmd::kPersonaliseQuery), "PERS 3"},
     };
     for (const auto& [got, want] : cases) EXPECT_EQ(got, want);
 }
@@ -52,6 +44,20 @@ TEST(CommandTexts, personalisationLineIsTwentyCharactersInTwoHalves) {
         {4, "ABCDEFGHIJKLMNOPQRSTUVW", "PERS 8 ABCDEFGHIJ KLMNOPQRST"},
     };
     for (const auto& [k, text, want] : cases) EXPECT_EQ(cmd::persLine(k, text), want) << text;
+}
+
+TEST(CommandTexts, scopeAndSetupCommandsOfTheirPages) {
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {std::string(cmd::setDots(false)), "SET 3 0"},
+        {std::string(cmd::setInverse(true)), "SET 4 1"},
+        {cmd::filter(1, false), "FILTER 1 0"},
+        {cmd::timingDivider(8), "TIM 2 8"},
+        {cmd::timebase(1), "OST 1"},
+        {std::string(cmd::kPersonaliseOff), "PERS 0"},
+        {std::string(cmd::kPersonaliseOn), "PERS 1"},
+        {std::string(cmd::kPersonaliseQuery), "PERS 3"},
+    };
+    for (const auto& [got, want] : cases) EXPECT_EQ(got, want);
 }
 
 }  // namespace
