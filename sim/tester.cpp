@@ -301,6 +301,8 @@ void Tester::handleScopeSetting(std::string_view command, std::string_view argum
         if (argument == "+" || argument == "-") {
             send(textMessage("*STB", {std::to_string(scope_.stb)}), now);
         }
+    } else if (command == "TIM" && argument.starts_with("3 ")) {
+        if (const auto value = number(argument.substr(2))) scope_.timing3 = *value;
     } else if (command == "OST") {
         const auto code = number(argument);
         if (code && *code >= 1 && *code <= 5) scope_.timebase = *code;

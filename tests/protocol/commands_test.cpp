@@ -50,5 +50,19 @@ TEST(CommandTexts, personalisationLineIsTwentyCharactersInTwoHalves) {
     for (const auto& [k, text, want] : cases) EXPECT_EQ(cmd::persLine(k, text), want) << text;
 }
 
+TEST(CommandTexts, scopeAndSetupCommandsOfTheirPages) {
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {std::string(cmd::setDots(false)), "SET 3 0"},
+        {std::string(cmd::setInverse(true)), "SET 4 1"},
+        {cmd::filter(1, false), "FILTER 1 0"},
+        {cmd::timingDivider(8), "TIM 2 8"},
+        {cmd::timebase(1), "OST 1"},
+        {std::string(cmd::kPersonaliseOff), "PERS 0"},
+        {std::string(cmd::kPersonaliseOn), "PERS 1"},
+        {std::string(cmd::kPersonaliseQuery), "PERS 3"},
+    };
+    for (const auto& [got, want] : cases) EXPECT_EQ(got, want);
+}
+
 }  // namespace
 }  // namespace zk

@@ -82,5 +82,15 @@ TEST(ScopeStream, ignitionNeedsTheWidestRangeAndFollowsTheTimebase) {
     EXPECT_EQ(rangeFor(5000), 6);
 }
 
+TEST(ScopeStream, settingsReportOnEnteringCarriesWhatTheProgramSet) {
+    Tester tester(Options{});
+    TimePoint now{};
+    for (const char* c : {"TRI 1 250", "TRI 2 0", "TRI 3 -", "TIM 3 40", "M08"})
+        tester.receive(std::string(c) + "\r", now);
+    const auto messages = test::messagesIn(tester.takeOutput(now += milliseconds(10)));
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages[0], "*SETOSZI\n250\n0\n0\n40\n#*#*");
+}
+
 }  // namespace
 }  // namespace zk::sim

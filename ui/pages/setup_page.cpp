@@ -54,7 +54,6 @@ QWidget* SetupPage::buildPersonalisation(WindowServices& services) {
         services.sendCommand(std::string(on ? zk::cmd::kPersonaliseOn : zk::cmd::kPersonaliseOff));
         showLineEditors(on);
     });
-    showLineEditors(false);  // CheckBox10 starts cleared
     return box;
 }
 
