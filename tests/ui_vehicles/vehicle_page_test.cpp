@@ -64,11 +64,11 @@ struct Rig {
                page.videos()->count() == 0;
     }
     // A real mouse click (or double click) on the row of the item.
-    void click(QTreeWidgetItem* item, bool twice = false) {
+    void click(QTreeWidgetItem* item, bool twice = false, Qt::MouseButton b = Qt::LeftButton) {
         for (QTreeWidgetItem* p = item->parent(); p; p = p->parent()) p->setExpanded(true);
         tree()->scrollToItem(item);
         const QPoint at = tree()->visualItemRect(item).center();
-        QTest::mouseClick(tree()->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseClick(tree()->viewport(), b, {}, at);
         if (twice) QTest::mouseDClick(tree()->viewport(), Qt::LeftButton, {}, at);
     }
     void select(QTreeWidgetItem* item) {
@@ -162,6 +162,17 @@ class VehiclePageTest : public QObject {
         rig.controller.FahrzeugeShow();
         rig.click(rig.bikes());
         QVERIFY(rig.editingEnabled());
+    }
+
+    void rightClickAlsoSelects() {
+        Rig rig;
+        rig.click(rig.cars()->child(0)->child(1), false, Qt::RightButton);
+        QCOMPARE(rig.tree()->selectedItems(),
+                 QList<QTreeWidgetItem*>{rig.cars()->child(0)->child(1)});
+        // The selection counts for the buttons: "Auswahl OK" chooses that vehicle.
+        rig.button("JvXPButton87")->click();
+        QCOMPARE(rig.chosen.size(), 1);
+        QCOMPARE(rig.chosen.first().line1, QString("Golf, B-C 2"));
     }
 
     void keyboardSelectionChangesNeitherListsNorButtons() {

@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "ui/pages/page_kit.h"
+#include "ui/vehicles/vehicle_tree_widget.h"
 
 namespace zk::ui {
 
@@ -15,7 +16,7 @@ VehiclesPage::VehiclesPage(QWidget* parent) : PageFrame(zk::Page::Fahrzeuge, par
     auto* columns = new QHBoxLayout;
     auto* left = new QVBoxLayout;
     left->addWidget(makeLabel("treeHint", "Auswahl mit Doppelklick", body()));
-    tree_ = new QTreeWidget(body());
+    tree_ = new VehicleTreeWidget(body());
     tree_->setObjectName("TreeView1");
     tree_->setHeaderHidden(true);
     tree_->setEditTriggers(QAbstractItemView::NoEditTriggers);
