@@ -52,10 +52,26 @@ bool parseInt32(std::string_view field, std::int32_t& out) {
 // Reads the field that starts at pos and ends before the next ';'; pos moves past the ';'.
 enum class Field { Number, Bad, NoneLeft };
 Field nextField(std::string_view text, std::size_t& pos, std::int32_t& value) {
-    // Fields are a few characters long: a plain loop beats a library search call here.
-    std::size_t semi = std::min(pos, text.size());
-    while (semi < text.size() && text[semi] != ';') ++semi;
-    if (semi == text.size()) return Field::NoneLeft;
+    // Every recorded value is a few digits: read it in the same pass that looks for the ';'.
+    const std::size_t n = text.size();
+    std::size_t j = std::min(pos, n);
+    if (j < n && text[j] == '+') ++j;
+    const bool negative = j < n && text[j] == '-';
+    if (negative) ++j;
+    const std::size_t digits = j;
+    std::int32_t v = 0;
+    for (unsigned d;
+         j < n && j - digits < 9 && (d = static_cast<unsigned char>(text[j]) - unsigned{'0'}) <= 9;
+         ++j)
+        v = v * 10 + static_cast<std::int32_t>(d);
+    if (j < n && text[j] == ';' && j > digits) {
+        pos = j + 1;
+        value = negative ? -v : v;
+        return Field::Number;
+    }
+    std::size_t semi = std::max(j, std::min(pos, n));
+    while (semi < n && text[semi] != ';') ++semi;
+    if (semi == n) return Field::NoneLeft;
     const std::string_view field = text.substr(pos, semi - pos);
     pos = semi + 1;
     return parseInt32(field, value) ? Field::Number : Field::Bad;
