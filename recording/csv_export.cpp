@@ -11,7 +11,6 @@
 #include "protocol/app_state.h"
 #include "recording/line_stream.h"
 #include "recording/playback.h"
-#include "vacuum/engine_speed.h"
 #include "vacuum/vacuum_pipeline.h"
 
 namespace zk::recording {
@@ -114,7 +113,7 @@ int exportCsv(const std::string& path, int fixedChannel, std::FILE* out, std::FI
     std::string_view line;
     std::string block;
     std::int64_t index = 0;
-    int rpm = zk::vacuum::kNoSpeed;
+    int rpm = -1;
     Row row;
     while (lines.next(line)) {
         block.assign("*CHA\n");
@@ -122,7 +121,7 @@ int exportCsv(const std::string& path, int fixedChannel, std::FILE* out, std::FI
         block += ";#*#*";
         view.speedStep = false;
         pipeline.drawGraph(block);
-        if (view.speedStep) rpm = zk::vacuum::firstChannelSpeed(state);
+        if (view.speedStep) rpm = pipeline.lastSpeed();
 
         row.number(index++);
         row.comma();

@@ -32,6 +32,18 @@ void appendField(std::string& line, std::int64_t value) {
 // A signed decimal integer filling the whole field, within 32 bits.
 bool parseInt32(std::string_view field, std::int32_t& out) {
     if (!field.empty() && field.front() == '+') field.remove_prefix(1);
+    // Short fields (every recorded value) directly; longer ones through from_chars.
+    const std::size_t sign = !field.empty() && field.front() == '-' ? 1 : 0;
+    if (field.size() > sign && field.size() - sign <= 9) {
+        std::int32_t v = 0;
+        for (std::size_t i = sign; i < field.size(); ++i) {
+            const unsigned d = static_cast<unsigned char>(field[i]) - unsigned{'0'};
+            if (d > 9) return false;
+            v = v * 10 + static_cast<std::int32_t>(d);
+        }
+        out = sign ? -v : v;
+        return true;
+    }
     const char* end = field.data() + field.size();
     auto [ptr, ec] = std::from_chars(field.data(), end, out);
     return ec == std::errc() && ptr == end;
@@ -40,8 +52,26 @@ bool parseInt32(std::string_view field, std::int32_t& out) {
 // Reads the field that starts at pos and ends before the next ';'; pos moves past the ';'.
 enum class Field { Number, Bad, NoneLeft };
 Field nextField(std::string_view text, std::size_t& pos, std::int32_t& value) {
-    const std::size_t semi = text.find(';', pos);
-    if (semi == std::string_view::npos) return Field::NoneLeft;
+    // Every recorded value is a few digits: read it in the same pass that looks for the ';'.
+    const std::size_t n = text.size();
+    std::size_t j = std::min(pos, n);
+    if (j < n && text[j] == '+') ++j;
+    const bool negative = j < n && text[j] == '-';
+    if (negative) ++j;
+    const std::size_t digits = j;
+    std::int32_t v = 0;
+    for (unsigned d;
+         j < n && j - digits < 9 && (d = static_cast<unsigned char>(text[j]) - unsigned{'0'}) <= 9;
+         ++j)
+        v = v * 10 + static_cast<std::int32_t>(d);
+    if (j < n && text[j] == ';' && j > digits) {
+        pos = j + 1;
+        value = negative ? -v : v;
+        return Field::Number;
+    }
+    std::size_t semi = std::max(j, std::min(pos, n));
+    while (semi < n && text[semi] != ';') ++semi;
+    if (semi == n) return Field::NoneLeft;
     const std::string_view field = text.substr(pos, semi - pos);
     pos = semi + 1;
     return parseInt32(field, value) ? Field::Number : Field::Bad;

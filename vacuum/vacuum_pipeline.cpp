@@ -38,6 +38,7 @@ class PipelineParts {
     std::function<void(const std::string&)> recordSink;
     std::string logGaugeText{kZeroText};  // the log page's speed display, kept by RESET_GAUGES
     std::uint64_t discarded = 0;
+    int lastSpeed = kNoSpeed;
 };
 
 VacuumPipeline::VacuumPipeline(ChannelState& state, VacuumView& view, zk::AppState& flags)
@@ -51,6 +52,10 @@ void VacuumPipeline::setRecordSink(std::function<void(const std::string& line)> 
 
 std::uint64_t VacuumPipeline::discardedBlocks() const {
     return parts_->discarded;
+}
+
+int VacuumPipeline::lastSpeed() const {
+    return parts_->lastSpeed;
 }
 
 const ChannelState& VacuumPipeline::state() const {
@@ -98,6 +103,7 @@ int VacuumPipeline::decodeBlock(std::string_view text) {
 
 void VacuumPipeline::runCommonSteps(int q) {
     const int r = firstChannelSpeed(state_);
+    parts_->lastSpeed = r;
     const SpeedDisplay speed = speedDisplay(r, flags_.syncLogHold);
     parts_->logGaugeText = speed.logGauge;
     view_.showSpeed(speed.gauge9, speed.gauge8, speed.logGauge);

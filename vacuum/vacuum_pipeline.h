@@ -41,6 +41,8 @@ class VacuumPipeline {
                                // "M110": loesche_synchron, SyncLogHold off (SpeedHistory kept)
     void toggleSyncLogHold();  // "Anzeige festhalten": off also zeroes SpeedHistory
     std::uint64_t discardedBlocks() const;
+    // The reading of the latest speed step (-1 for none), unaffected by the ">>>>" display.
+    int lastSpeed() const;
     const ChannelState& state() const;
 
   private:
