@@ -57,7 +57,7 @@ class WalkThroughTests : public QObject {
             *tester_, zk::ui::WindowFolders{dir_.path(), dir_.path(), dir_.path(), dir_.path()});
         w_->resize(1000, 700);
         w_->show();
-        QVERIFY(QTest::qWaitFor([&] { return w_->state().deviceOpen; }, 3000));
+        QVERIFY(QTest::qWaitFor([&] { return w_->state().deviceOpen.load(); }, 3000));
         QVERIFY(reachMainMenu());
     }
     void cleanupTestCase() {

@@ -53,15 +53,11 @@ void Instruments::connectSheets() {
         connect(s->curveWidth(), &QSpinBox::valueChanged, this,
                 [this] { throttle_view_.applyCurveStyle(); });
     }
-    // "Ausdruck": the chart with the vehicle as its title line.
+    // "Ausdruck": the chart with the vehicle as its title line (the oscilloscope's own mode
+    // previews Chart5).
     if (TemperatureSheet* s = pages_.temperatureSheet())
         connect(s, &TemperatureSheet::printRequested, this, [this] {
             if (TemperaturePage* p = pages_.temperature())
-                vacuum::printChart(p->chart(), services_.vehicleTitle(), false, window_);
-        });
-    if (ScopeSheet* s = pages_.scopeSheet())
-        connect(s, &ScopeSheet::printRequested, this, [this] {
-            if (OsziPage* p = pages_.oszi())
                 vacuum::printChart(p->chart(), services_.vehicleTitle(), false, window_);
         });
 }
