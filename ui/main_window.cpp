@@ -14,14 +14,18 @@
 #include <QVBoxLayout>
 
 #include "link/driver.h"
+#include "link/firmware_block.h"
 #include "protocol/dispatcher.h"
 #include "protocol/main_menu_return.h"
+#include "ui/firmware_update.h"
 #include "ui/indicator_strip.h"
 #include "ui/link_controller.h"
 #include "ui/main_menu_sheet.h"
 #include "ui/navigation.h"
 #include "ui/pages/info_page.h"
 #include "ui/pages/mode_pages.h"
+#include "ui/pages/update_page.h"
+#include "ui/sheets/simple_sheets.h"
 #include "ui/status_header.h"
 #include "ui/vacuum/vacuum_pages.h"
 #include "ui/widgets/lamp.h"
@@ -41,8 +45,6 @@ class WindowParts : public zk::MainMenuHooks {
             t.setSingleShot(once);
         };
         name(timer9, "Timer9", zk::MainMenuReturn::kRetryPeriodMs, false);
-        name(timer4, "Timer4", 1, true);
-        name(timer7, "Timer7", 3000, true);
         name(timer5, "Timer5", 20, true);
         name(timer6, "Timer6", 20, true);
         name(playback, "Playback_Timer", 400, false);
@@ -67,7 +69,8 @@ class WindowParts : public zk::MainMenuHooks {
     std::unique_ptr<WindowDispatch> dispatch_target;
     std::unique_ptr<zk::Dispatcher> dispatcher;
     std::unique_ptr<zk::MainMenuReturn> menu_return;
-    QTimer timer9, timer4, timer7, timer5, timer6, playback;
+    std::unique_ptr<FirmwareUpdate> firmware;
+    QTimer timer9, timer5, timer6, playback;
 };
 
 TForm1::TForm1(zk::Driver& driver, WindowFolders folders, QWidget* parent)
@@ -91,8 +94,14 @@ TForm1::TForm1(zk::Driver& driver, WindowFolders folders, QWidget* parent)
             .clearPersonalisationLines = [this] { clearPersonalisationLines(); },
             .vehiclePageShown = [this] { return currentPage() == zk::Page::Fahrzeuge; },
             .dispatch = [this](const std::string& m) { COMPUTE_RECEIVE(m); },
+            .updatePageShown = [this] { return currentPage() == zk::Page::update; },
+            .uploadBusy = [this] { return parts_->firmware && parts_->firmware->busy(); },
         },
         this);
+    parts_->firmware = std::make_unique<FirmwareUpdate>(
+        *parts_->mode_pages->update(), *parts_->mode_pages->updateSheet(), *link_, *this,
+        findChild<QPushButton*>("JvXPButton48"));
+    setFirmwareSettings(QString(), zk::firmware::kDefaultFileKey);
     FormCreate();
 }
 
@@ -219,11 +228,20 @@ void TForm1::closeEvent(QCloseEvent* event) {
 void TForm1::FormClose() {
     parts_->playback.stop();
     state_.uploadRunning = false;
+    parts_->firmware->shutDown();
     QCoreApplication::processEvents();
     link_->pollDeviceTimer().stop();
     link_->receiveTimer().stop();
     parts_->timer9.stop();
     link_->signOffAndClose();
+}
+
+void TForm1::setFirmwareSettings(const QString& downloadAddress, std::uint8_t fileKey) {
+    parts_->firmware->setSettings({folders_.application, downloadAddress, fileKey});
+}
+
+FirmwareUpdate& TForm1::firmwareUpdate() {
+    return *parts_->firmware;
 }
 
 void TForm1::enterVacuumDisplay() {

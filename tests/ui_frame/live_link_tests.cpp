@@ -79,7 +79,7 @@ class LiveLinkTests : public QObject {
         auto w = std::make_unique<zk::ui::TForm1>(
             driver, zk::ui::WindowFolders{dir_.path(), dir_.path(), dir_.path(), dir_.path()});
         w->show();
-        if (!QTest::qWaitFor([&] { return w->state().deviceOpen; }, 2000)) return nullptr;
+        if (!QTest::qWaitFor([&] { return w->state().deviceOpen.load(); }, 2000)) return nullptr;
         QTest::qWait(50);
         driver.writes.clear();
         return w;

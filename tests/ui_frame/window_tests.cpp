@@ -27,7 +27,7 @@ class WindowTests : public QObject {
         driver.devices = {{"ZELKOR-II USB", "1"}};
         auto w = makeWindow(driver);
         w->show();
-        if (!QTest::qWaitFor([&] { return w->state().deviceOpen; }, 2000)) return nullptr;
+        if (!QTest::qWaitFor([&] { return w->state().deviceOpen.load(); }, 2000)) return nullptr;
         QTest::qWait(50);
         driver.writes.clear();
         return w;
