@@ -1,5 +1,7 @@
 #include "app/settings_store.h"
 
+#include "link/firmware_block.h"
+
 #include <algorithm>
 
 namespace zk::app {
@@ -63,6 +65,13 @@ QString SettingsStore::makerAddress() const {
 QString SettingsStore::downloadAddress() const {
     return settings_->value("Links/DownloadAddress", "https://www.zelkor.example/download/")
         .toString();
+}
+
+std::uint8_t SettingsStore::firmwareFileKey() const {
+    bool ok = false;
+    const int key = settings_->value("Update/FileKey", zk::firmware::kDefaultFileKey).toInt(&ok);
+    return ok && key >= 0 && key <= 255 ? static_cast<std::uint8_t>(key)
+                                        : zk::firmware::kDefaultFileKey;
 }
 
 void SettingsStore::sync() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 // The per-user settings store: root "Software\Voltiga2" with one section per window ("Form1",
 // "Form2", "Form3"). Each section keeps the window's placement; "Form1" also keeps the language
 // selector, and the line widths of the vacuum curves and of the synchronisation log curves.
@@ -37,6 +38,8 @@ class SettingsStore {
     // The web addresses of the maker's site and of the firmware download (settings, with defaults).
     QString makerAddress() const;
     QString downloadAddress() const;
+    // The one-byte key of the ".V2" firmware files ("Update/FileKey", 0..255, default 0x5A).
+    std::uint8_t firmwareFileKey() const;
     void sync();
     QString location() const { return settings_->fileName(); }
 

@@ -57,4 +57,14 @@ FileCheck loadFirmwareFile(const std::filesystem::path& path, std::uint8_t key,
     return FileCheck::Ok;
 }
 
+bool writeFirmwareFile(const std::filesystem::path& path, std::span<const std::uint8_t> raw,
+                       std::uint8_t key) {
+    std::vector<std::uint8_t> bytes(raw.begin(), raw.end());
+    applyFileKey(bytes, key);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out.flush());
+}
+
 }  // namespace zk::firmware

@@ -44,4 +44,8 @@ enum class FileCheck { Ok, Missing, TooBig, Unreadable };
 FileCheck loadFirmwareFile(const std::filesystem::path& path, std::uint8_t key,
                            std::vector<std::uint8_t>& image);
 
+// Writes a raw image as a ".V2" file scrambled with the key; false when it cannot be written.
+bool writeFirmwareFile(const std::filesystem::path& path, std::span<const std::uint8_t> raw,
+                       std::uint8_t key);
+
 }  // namespace zk::firmware

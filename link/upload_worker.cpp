@@ -52,13 +52,18 @@ std::uint32_t UploadWorker::readBatch() {
     return std::min(got, kDriverBufferSize);
 }
 
-// Calls the loader with "{" until its first answer starts with "{". The rest of that batch is
-// handed on to the transfer: the loader's first block request may arrive right behind its "{".
-// A short pause while nothing has arrived keeps the loop from spinning the processor.
+// Restarts the tester and calls its loader with "{" until its first answer starts with "{". The
+// rest of that batch is handed on to the transfer: the loader's first block request may arrive
+// right behind its "{". A short pause while nothing has arrived keeps the loop from spinning the
+// processor.
 void UploadWorker::body(std::vector<std::uint8_t> image) {
     transferred_ = false;
     window_.workerStarted();
     reset();
+    // What arrived before the loader runs is not the loader's ("*UPL-STARTED-" left unread
+    // while the update page keeps the receive poll off).
+    while (going() && readBatch() > 0) {
+    }
     LoaderSession session(std::move(image), running_, *this);
     while (going()) {
         sendLine(cmd::kLoaderCall);

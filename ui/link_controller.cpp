@@ -20,21 +20,26 @@ void named(QTimer& t, const char* name, int ms, bool singleShot) {
 LinkController::LinkController(zk::Driver& driver, zk::AppState& state, StatusHeader& header,
                                IndicatorStrip& strip, LinkWindowHooks hooks, QObject* parent)
     : QObject(parent),
-      driver_(driver),
+      locked_(driver),
+      driver_(locked_),
       state_(state),
       header_(header),
       strip_(strip),
       hooks_(std::move(hooks)),
       commands_([this](const std::string& text) { comSend(text); }),
-      poll_(driver, zk::ReceivePollHooks{
-                        .playbackActive = [this] { return state_.playbackActive; },
-                        .deviceOpen = [this] { return state_.deviceOpen.load(); },
-                        .vehiclePageShown = [this] { return hooks_.vehiclePageShown(); },
-                        .dispatch = [this](const std::string& m) { hooks_.dispatch(m); },
-                        .rxLampOn = [this] { rxLampOn(); },
-                        .setTimerEnabled = [this](bool on) { setReceiveEnabled(on); },
-                    }),
-      supervisor_(driver, state,
+      poll_(locked_, zk::ReceivePollHooks{
+                         .playbackActive = [this] { return state_.playbackActive; },
+                         .deviceOpen =
+                             [this] {
+                                 return state_.deviceOpen &&
+                                        !(hooks_.uploadBusy && hooks_.uploadBusy());
+                             },
+                         .vehiclePageShown = [this] { return hooks_.vehiclePageShown(); },
+                         .dispatch = [this](const std::string& m) { hooks_.dispatch(m); },
+                         .rxLampOn = [this] { rxLampOn(); },
+                         .setTimerEnabled = [this](bool on) { setReceiveEnabled(on); },
+                     }),
+      supervisor_(locked_, state,
                   zk::SupervisorHooks{
                       .setStatusText =
                           [this](const std::string& t) { header_.setStatusText(fromCp1252(t)); },
@@ -57,6 +62,7 @@ LinkController::LinkController(zk::Driver& driver, zk::AppState& state, StatusHe
     named(rx_, "RX", 100, false);
     named(timer1_, "Timer1", 50, true);
     named(timer2_, "Timer2", 50, true);
+    poll_.setKeepTimerOff([this] { return hooks_.updatePageShown && hooks_.updatePageShown(); });
     connect(&poll_device_, &QTimer::timeout, this, [this] { supervisor_.tick(); });
     connect(&rx_, &QTimer::timeout, this, [this] { poll_.poll(); });
     // The RX lamp's return to rest is painted at once; lighting it is left to the event loop,

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "link/driver.h"
+#include "link/locked_driver.h"
 #include "link/receive_poll.h"
 #include "link/supervisor.h"
 #include "protocol/app_state.h"
@@ -23,6 +24,8 @@ struct LinkWindowHooks {
     std::function<void()> clearPersonalisationLines;   // Label11, Label13, Label23, Label26
     std::function<bool()> vehiclePageShown;            // Fahrzeuge: messages are dropped
     std::function<void(const std::string&)> dispatch;  // COMPUTE_RECEIVE
+    std::function<bool()> updatePageShown;  // the receive timer stays off on the update page
+    std::function<bool()> uploadBusy;       // the firmware worker uses the link: no reading
 };
 
 class LinkController : public QObject {
@@ -35,7 +38,8 @@ class LinkController : public QObject {
     QTimer& receiveTimer() { return rx_; }
     CommandQueue& commands() { return commands_; }
     zk::Framer& framer() { return poll_.framer(); }
-    zk::Driver& driver() { return driver_; }
+    // The link shared with the firmware worker (one lock around every call).
+    zk::Driver& driver() { return locked_; }
 
     // COM_SEND through the queue (paced) and the raw one (lamps included).
     void send(const std::string& text) { commands_.send(text); }
@@ -45,11 +49,14 @@ class LinkController : public QObject {
     // Sign-off at close: "ON0", 100 ms, "NAC", 100 ms, then the handle is closed.
     void signOffAndClose();
 
-  private:
-    void comSend(const std::string& text);
+    // The TX / RX lamps light for 50 ms.
     void txLampOn();
     void rxLampOn();
 
+  private:
+    void comSend(const std::string& text);
+
+    zk::LockedDriver locked_;
     zk::Driver& driver_;
     zk::AppState& state_;
     StatusHeader& header_;

@@ -1,10 +1,12 @@
 // The main menu's buttons (side sheet TabSheet1): most only ask the tester for a mode.
 #include <qcustomplot.h>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 
 #include "protocol/commands.h"
+#include "ui/firmware_update.h"
 #include "ui/link_controller.h"
 #include "ui/main_menu_sheet.h"
 #include "ui/main_window.h"
@@ -71,7 +73,9 @@ void TForm1::menuChosen(MenuItem item) {
         case MenuItem::Update:
             link_->setReceiveEnabled(false);
             ask(zk::cmd::kUpload);
+            firmwareUpdate().pageOpened();
             showPage(zk::Page::update, zk::Sheet::TabSheet12);
+            QCoreApplication::processEvents();
             break;
         case MenuItem::Beende:
             close();

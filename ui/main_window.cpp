@@ -14,9 +14,11 @@
 #include <QVBoxLayout>
 
 #include "link/driver.h"
+#include "link/firmware_block.h"
 #include "modes/signal_trace.h"
 #include "protocol/dispatcher.h"
 #include "protocol/main_menu_return.h"
+#include "ui/firmware_update.h"
 #include "ui/indicator_strip.h"
 #include "ui/instruments/instruments.h"
 #include "ui/link_controller.h"
@@ -27,6 +29,8 @@
 #include "ui/pages/mode_pages.h"
 #include "ui/pages/scope_mode.h"
 #include "ui/pages/setup_mode.h"
+#include "ui/pages/update_page.h"
+#include "ui/sheets/simple_sheets.h"
 #include "ui/status_header.h"
 #include "ui/vacuum/curves_sheet.h"
 #include "ui/vacuum/recording_controls.h"
@@ -49,8 +53,6 @@ class WindowParts : public zk::MainMenuHooks {
             t.setSingleShot(once);
         };
         name(timer9, "Timer9", zk::MainMenuReturn::kRetryPeriodMs, false);
-        name(timer4, "Timer4", 1, true);
-        name(timer7, "Timer7", 3000, true);
         name(playback, "Playback_Timer", 400, false);
     }
 
@@ -82,7 +84,8 @@ class WindowParts : public zk::MainMenuHooks {
     std::unique_ptr<FaultMemoryPart> faults;
     std::unique_ptr<Instruments> instruments;
     vacuum::RecordingControls* recording = nullptr;
-    QTimer timer9, timer4, timer7, playback;
+    std::unique_ptr<FirmwareUpdate> firmware;
+    QTimer timer9, playback;
 };
 
 TForm1::TForm1(zk::Driver& driver, WindowFolders folders, QWidget* parent)
@@ -106,8 +109,14 @@ TForm1::TForm1(zk::Driver& driver, WindowFolders folders, QWidget* parent)
             .clearPersonalisationLines = [this] { clearPersonalisationLines(); },
             .vehiclePageShown = [this] { return currentPage() == zk::Page::Fahrzeuge; },
             .dispatch = [this](const std::string& m) { COMPUTE_RECEIVE(m); },
+            .updatePageShown = [this] { return currentPage() == zk::Page::update; },
+            .uploadBusy = [this] { return parts_->firmware && parts_->firmware->busy(); },
         },
         this);
+    parts_->firmware = std::make_unique<FirmwareUpdate>(
+        *parts_->mode_pages->update(), *parts_->mode_pages->updateSheet(), *link_, *this,
+        findChild<QPushButton*>("JvXPButton48"));
+    setFirmwareSettings(QString(), zk::firmware::kDefaultFileKey);
     FormCreate();
 }
 
@@ -252,6 +261,7 @@ void TForm1::FormClose() {
     parts_->playback.stop();
     if (parts_->recording) parts_->recording->formClose();
     state_.uploadRunning = false;
+    parts_->firmware->shutDown();
     QCoreApplication::processEvents();
     link_->pollDeviceTimer().stop();
     link_->receiveTimer().stop();
@@ -282,6 +292,14 @@ void TForm1::addRecordingControls() {
             .receiveText = [this]() -> std::string_view { return link_->framer().text(); },
         },
         this);
+}
+
+void TForm1::setFirmwareSettings(const QString& downloadAddress, std::uint8_t fileKey) {
+    parts_->firmware->setSettings({folders_.application, downloadAddress, fileKey});
+}
+
+FirmwareUpdate& TForm1::firmwareUpdate() {
+    return *parts_->firmware;
 }
 
 void TForm1::enterVacuumDisplay() {

@@ -4,6 +4,7 @@
 // what they may ask of it (WindowServices). Pages and their logic live in their own files.
 #include <QStackedWidget>
 #include <QWidget>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -24,6 +25,7 @@ class Navigation;
 class LinkController;
 class WindowParts;
 class Instruments;
+class FirmwareUpdate;
 struct PageEntryHooks;
 enum class MenuItem;
 class TForm2;
@@ -50,6 +52,9 @@ class TForm1 : public QWidget, public WindowServices {
     void setSaveSettings(std::function<void()> save) { save_settings_ = std::move(save); }
     // The maker's web address behind the info page's maker text.
     void setMakerAddress(const QString& url) { maker_address_ = url; }
+    // "Download Software"'s web address and the key of the ".V2" update files.
+    void setFirmwareSettings(const QString& downloadAddress, std::uint8_t fileKey);
+    FirmwareUpdate& firmwareUpdate();
 
     // Stored values applied before the first show.
     void setLanguageIndex(int item);

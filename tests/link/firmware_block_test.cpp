@@ -93,11 +93,10 @@ TEST(FirmwareFile, SizeLimitAndKey) {
     };
     for (const Case c : {Case{134999, FileCheck::Ok}, Case{135000, FileCheck::TooBig}}) {
         const auto path = dir / ("f" + std::to_string(c.size) + ".V2");
-        std::vector<std::uint8_t> raw = countingImage(c.size);
-        auto file = raw;
-        applyFileKey(file, 0x3C);
-        std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(file.data()), static_cast<long>(file.size()));
+        const std::vector<std::uint8_t> raw = countingImage(c.size);
+        ASSERT_TRUE(writeFirmwareFile(path, raw, 0x3C));
+        std::ifstream stored(path, std::ios::binary);
+        EXPECT_EQ(stored.get(), raw[0] ^ 0x3C);  // scrambled on disk
         std::vector<std::uint8_t> image{1, 2, 3};
         EXPECT_EQ(loadFirmwareFile(path, 0x3C, image), c.result) << c.size;
         EXPECT_EQ(image, c.result == FileCheck::Ok ? raw : std::vector<std::uint8_t>{});

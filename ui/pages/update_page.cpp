@@ -30,7 +30,7 @@ UpdatePage::UpdatePage(QWidget* parent) : PageFrame(zk::Page::update, parent) {
                             "1. Laden Sie die neueste Software mit der Schaltfläche "
                             "\"Download Software\" herunter.\n\n"
                             "2. Wählen Sie die Updatedatei aus.\n\n"
-                            "3. Starten Sie das Update mit \"Starte Upoad\".",
+                            "3. Starten Sie das Update mit \"Starte Upload\".",
                             body());
     steps->setWordWrap(true);
     steps->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -1,0 +1,96 @@
+#pragma once
+// The update page's behaviour: choosing a ".V2" file, "Starte Upload" (the file checked, read and
+// unscrambled, "}}}" sent), Timer4 starting the worker, the watchdog Timer7 cancelling a loader
+// that falls silent for 3 s, and "Download Software". The worker runs on its own thread; every
+// change it asks of the window arrives here as a queued call and is carried out on the window
+// thread.
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "link/upload_worker.h"
+#include "link/worker_driver.h"
+#include "protocol/app_state.h"
+
+class QPushButton;
+
+namespace zk::ui {
+
+class UpdatePage;
+class UpdateSheet;
+class LinkController;
+class WindowServices;
+
+struct FirmwareUpdateSettings {
+    QString applicationFolder;  // the file dialog opens in its "UnitSoft"
+    QString downloadAddress;
+    std::uint8_t fileKey = 0;
+};
+
+class FirmwareUpdate : public QObject, private zk::firmware::UploadWindow {
+    Q_OBJECT
+  public:
+    // Returns the chosen file's full name, or an empty text.
+    using FileChooser = std::function<QString(const QString& folder)>;
+    // How long the tester is given to start its new firmware before it is asked for its menu.
+    static constexpr int kRestartMs = 500;
+
+    FirmwareUpdate(UpdatePage& page, UpdateSheet& sheet, LinkController& link,
+                   WindowServices& window, QPushButton* beende, QObject* parent = nullptr);
+    ~FirmwareUpdate() override;
+
+    void setSettings(FirmwareUpdateSettings settings) { settings_ = std::move(settings); }
+    void setFileChooser(FileChooser chooser) { chooser_ = std::move(chooser); }
+
+    // The main menu's "Update ZELKOR-II": fresh page state.
+    void pageOpened();
+    // The worker exists and uses the link: the receive poll keeps out.
+    bool busy() const;
+    // Closing the window: the upload ends and the worker is waited for.
+    void shutDown();
+
+  private:
+    void chooseFile();
+    void startUpload();
+    void launchWorker();   // Timer4
+    void watchdogFired();  // Timer7
+    void setStatus(const QString& text);
+    QString statusText(int label) const;
+    void setButtonsEnabled(bool on);
+    void endWorker();
+
+    // UploadWindow, on the worker thread: each hands over to the window thread.
+    void workerStarted() override;
+    void workerEnded(bool transferred) override;
+    void rxLamp() override;
+    void txLamp() override;
+    void setWatchdog(bool armed) override;
+    void progress(int kbytes) override;
+    void lastBlockShort() override;
+    void showMainPage() override;
+    void transferLoopEnded() override;
+    template <class F>
+    void later(F&& f);
+
+    UpdatePage& page_;
+    LinkController& link_;
+    WindowServices& window_;
+    zk::AppState& state_;
+    QPushButton* beende_;
+    FirmwareUpdateSettings settings_;
+    FileChooser chooser_;
+    QTimer timer4_, timer7_;
+    std::vector<std::uint8_t> image_;
+    std::atomic<bool> abort_{false};
+    std::unique_ptr<zk::WorkerDriver> workerDriver_;
+    std::unique_ptr<zk::firmware::UploadWorker> worker_;
+    // Coalesced hand-overs: a lamp or watchdog request already queued is not queued again.
+    std::atomic<bool> rxQueued_{false}, txQueued_{false}, watchdogQueued_{false};
+    std::atomic<bool> watchdogArmed_{false};
+};
+
+}  // namespace zk::ui
