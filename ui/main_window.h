@@ -102,6 +102,8 @@ class TForm1 : public QWidget, public WindowServices {
     void enterVacuumDisplay();
     void setButtonEnabled(const char* name, bool on);
     void buildVehiclePage();
+    void buildMedia();
+    void takeScreenshot();
     Instruments* instruments() const;  // nullptr until built
 
     AppState state_;
