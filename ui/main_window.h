@@ -14,6 +14,9 @@
 namespace zk {
 class Driver;
 }
+namespace zk::media {
+class TForm3;
+}
 
 namespace zk::ui {
 
@@ -84,6 +87,9 @@ class TForm1 : public QWidget, public WindowServices {
     void setVehicleDialog(TForm2* dialog);
     TForm2& vehicleDialog();
     VehicleController* vehicles() const;
+    // The picture and video window made at program start, shown by the "Picture" and "Video"
+    // buttons of the vacuum side sheets.
+    void setPictureWindow(zk::media::TForm3* window) { picture_window_ = window; }
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -123,6 +129,7 @@ class TForm1 : public QWidget, public WindowServices {
     std::unique_ptr<LinkController> link_;
     std::unique_ptr<WindowParts> parts_;
     std::unique_ptr<VehicleParts> vehicles_;
+    zk::media::TForm3* picture_window_ = nullptr;
 };
 
 }  // namespace zk::ui

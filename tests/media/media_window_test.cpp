@@ -10,6 +10,8 @@
 #include <QtTest>
 
 #include "../link/fake_driver.h"
+#include "fake_camera.h"
+#include "media/form3.h"
 #include "ui/main_window.h"
 #include "ui/vehicles/vehicle_controller.h"
 
@@ -78,6 +80,32 @@ class MediaWindowTest : public QObject {
         }
         const QImage shot(QDir(vehicles() + "/3/Screen").entryInfoList(QDir::Files)[0].filePath());
         QCOMPARE(shot.size(), w.size());
+    }
+
+    void pictureAndVideoButtonsShowThePictureWindowInTheirMode_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("video");
+        QTest::newRow("Picture of TabSheet3") << "JvXPButton91" << false;
+        QTest::newRow("Video of TabSheet3") << "JvXPButton9" << true;
+        QTest::newRow("Video of TabSheet4") << "JvXPButton51" << true;
+        QTest::newRow("Video of TabSheet5") << "JvXPButton89" << true;
+    }
+    void pictureAndVideoButtonsShowThePictureWindowInTheirMode() {
+        QFETCH(QString, button);
+        QFETCH(bool, video);
+        zk::test::FakeDriver driver;
+        zk::ui::TForm1 w(driver, {dir_.path(), dir_.path(), vehicles(), vehicles() + "/other"});
+        FakeCamera camera;
+        zk::media::TForm3 form3(
+            camera, [&w] { return w.currentVehicleFolder(); }, &w);
+        w.setPictureWindow(&form3);
+        w.show();
+        w.findChild<QPushButton*>(button)->click();
+        QVERIFY(form3.isVisible() && form3.isModal());
+        QCOMPARE(form3.findChild<QPushButton*>("StartVideo")->isVisibleTo(&form3), video);
+        QCOMPARE(form3.findChild<QPushButton*>("Bild")->isVisibleTo(&form3), !video);
+        QTRY_VERIFY(form3.live());
+        form3.close();
     }
 
     void vehiclePageListsTheSelectedVehiclesMediaAndOpensThem() {
