@@ -115,9 +115,15 @@ SoundFormat QtCamera::startSound() {
         audio_.reset();
         return {};
     }
-    connect(audio_io_, &QIODevice::readyRead, this, [this] {
-        const QByteArray data = audio_io_->readAll();
-        if (!data.isEmpty()) emit soundArrived(data);
+    const int frameBytes = 2 * format.channelCount();
+    audio_rest_.clear();
+    connect(audio_io_, &QIODevice::readyRead, this, [this, frameBytes] {
+        // Whole sample frames only; a partial one waits for the next read.
+        audio_rest_ += audio_io_->readAll();
+        const qsizetype whole = audio_rest_.size() - audio_rest_.size() % frameBytes;
+        if (whole == 0) return;
+        emit soundArrived(audio_rest_.left(whole));
+        audio_rest_.remove(0, whole);
     });
     return {format.sampleRate(), format.channelCount()};
 }

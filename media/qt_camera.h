@@ -41,6 +41,7 @@ class QtCamera : public Camera {
     QSize last_size_;
     std::unique_ptr<QAudioSource> audio_;
     QIODevice* audio_io_ = nullptr;
+    QByteArray audio_rest_;
 };
 
 }  // namespace zk::media
