@@ -13,6 +13,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libqt6serialport6-dev qt6-multimedia-dev libqt6svg6-dev
     libgl-dev libqcustomplot-dev libftdi1-dev
     libavformat-dev libavcodec-dev libavutil-dev libswscale-dev
+    gstreamer1.0-plugins-good
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth fonts-dejavu-core
     dpkg-dev file desktop-file-utils appstream

@@ -16,6 +16,8 @@
 #include "link/device_check.h"
 #include "link/usb_inventory.h"
 #include "recording/csv_export.h"
+#include "media/form3.h"
+#include "media/qt_camera.h"
 #include "ui/main_window.h"
 #include "ui/vehicles/vehicle_dialog.h"
 
@@ -113,6 +115,11 @@ int main(int argc, char** argv) {
     // The vehicle data dialog exists from the start, hidden; it keeps its own placement.
     zk::ui::TForm2 form2(&window);
     window.setVehicleDialog(&form2);
+    // The picture and video window exists from the start too, hidden.
+    zk::media::QtCamera camera;
+    zk::media::TForm3 form3(
+        camera, [&window] { return window.currentVehicleFolder(); }, &window);
+    window.setPictureWindow(&form3);
 
     zk::app::SettingsStore settings;
     const zk::app::Form1Values values = settings.form1Values();
@@ -127,8 +134,13 @@ int main(int argc, char** argv) {
     if (auto p = settings.placement("Form2"))
         form2.setGeometry(
             zk::app::onScreen(QRect(p->geometry.topLeft(), form2.size()), zk::app::screenAreas()));
+    if (auto p = settings.placement("Form3"))
+        form3.move(
+            zk::app::onScreen(QRect(p->geometry.topLeft(), form3.size()), zk::app::screenAreas())
+                .topLeft());
     window.setSaveSettings([&] {
         settings.setPlacement("Form2", placementOf(form2));
+        settings.setPlacement("Form3", placementOf(form3));
         settings.setForm1Values(
             {window.languageIndex(), window.curveLineWidth(), window.logLineWidth()});
         settings.setPlacement("Form1", placementOf(window));

@@ -183,6 +183,7 @@ void TForm1::buildLayout() {
     }
     connect(main_menu_, &MainMenuSheet::chosen, this, &TForm1::menuChosen);
     buildVehiclePage();
+    buildMedia();
     // The vehicle page's "Hauptmenu" only goes back: no command, no retry.
     if (auto* back = side_->findChild<QPushButton*>("JvXPButton84"))
         connect(back, &QPushButton::clicked, this,

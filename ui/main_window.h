@@ -15,6 +15,9 @@
 namespace zk {
 class Driver;
 }
+namespace zk::media {
+class TForm3;
+}
 
 namespace zk::ui {
 
@@ -94,6 +97,9 @@ class TForm1 : public QWidget, public WindowServices {
     VehicleController* vehicles() const;
     // The record/playback row of the curves sheet (nullptr while the window is being built).
     vacuum::RecordingControls* recording() const;
+    // The picture and video window made at program start, shown by the "Picture" and "Video"
+    // buttons of the vacuum side sheets.
+    void setPictureWindow(zk::media::TForm3* window) { picture_window_ = window; }
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -113,6 +119,8 @@ class TForm1 : public QWidget, public WindowServices {
     void addRecordingControls();
     void setButtonEnabled(const char* name, bool on);
     void buildVehiclePage();
+    void buildMedia();
+    void takeScreenshot();
     Instruments* instruments() const;  // nullptr until built
 
     AppState state_;
@@ -132,6 +140,7 @@ class TForm1 : public QWidget, public WindowServices {
     std::unique_ptr<LinkController> link_;
     std::unique_ptr<WindowParts> parts_;
     std::unique_ptr<VehicleParts> vehicles_;
+    zk::media::TForm3* picture_window_ = nullptr;
 };
 
 }  // namespace zk::ui

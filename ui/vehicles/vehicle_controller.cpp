@@ -124,6 +124,14 @@ void VehicleController::TreeView1DblClick() {
     if (hooks_.showMainMenu) hooks_.showMainMenu();
 }
 
+QString VehicleController::selectedVehicleFolder() const {
+    QTreeWidgetItem* node = selected();
+    if (!node || isCategory(node)) return {};
+    QTreeWidgetItem* vehicle = GET_PARENT_NODE(page_.tree(), node);
+    if (!vehicle || isCategory(vehicle)) return {};
+    return store_.vehiclesFolder() + QDir::separator() + vehicleValue(vehicle, Folder);
+}
+
 void VehicleController::selectionOkClicked() {
     if (!selected()) {
         prompts_.message(page_.selectPrompt()->text());

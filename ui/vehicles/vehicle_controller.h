@@ -45,6 +45,8 @@ class VehicleController : public QObject {
     void deleteClicked();
     void noVehicleClicked();
     void selectionOkClicked();
+    // The folder of the vehicle selected in the tree; empty when nothing or a category is selected.
+    QString selectedVehicleFolder() const;
 
   private:
     QTreeWidgetItem* selected() const;

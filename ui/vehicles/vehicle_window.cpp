@@ -7,6 +7,7 @@
 #include "ui/pages/vehicles_page.h"
 #include "ui/plain_text.h"
 #include "ui/status_header.h"
+#include "ui/vehicles/media_lists.h"
 #include "ui/vehicles/vehicle_parts.h"
 
 namespace zk::ui {
@@ -33,11 +34,13 @@ void TForm1::buildVehiclePage() {
                 showPage(zk::Page::Fahrzeuge, zk::Sheet::TabSheet13);
                 QCoreApplication::processEvents();
             },
-        .showMedia = [](const QString&) {},
+        .showMedia = [page](const QString& folder) { JPG_AVI_Show(*page, folder); },
     };
     vehicles_->controller = std::make_unique<VehicleController>(
         *page, vehicles_->store, [this]() -> RecordEditor& { return vehicleDialog(); },
         vehicles_->prompts, std::move(hooks));
+    openMediaOnDoubleClick(*page,
+                           [this] { return vehicles_->controller->selectedVehicleFolder(); });
     connect(nav_.get(), &Navigation::pageChanged, this, [this](zk::Page p) {
         if (p == zk::Page::Fahrzeuge) vehicles_->controller->FahrzeugeShow();
     });

@@ -1,0 +1,35 @@
+#pragma once
+// Where media files go: CurrentVehicleFolder + "/Screen", "/Picture" or "/Video", named by the
+// local minute they were taken ("yyyy-mm-dd-hh-nn"), so a second file in the same minute replaces
+// the first. The sub-folder is made just before the first file of its kind is written.
+#include <QDateTime>
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+namespace zk::media {
+
+enum class MediaKind { Screen, Picture, Video };
+
+// "Screen", "Picture" or "Video".
+QString subFolderName(MediaKind kind);
+// "2009-03-17-14-05" for 14:05 on 17 March 2009 (hours 0 to 23, no seconds).
+QString minuteName(const QDateTime& when);
+
+struct MediaTarget {
+    QString path;   // the file to write; empty when the sub-folder could not be made
+    QString error;  // why not
+};
+
+// The file for a new screenshot, picture or video; makes the sub-folder when it is missing.
+MediaTarget prepareMediaFile(const QString& vehicleFolder, MediaKind kind, const QDateTime& when);
+
+// Writes the image as a 24-bit JPEG of quality 90. The file is replaced only when the new one is
+// complete. Returns the error text, empty on success.
+QString saveJpeg(const QImage& image, const QString& path);
+
+// ListFiles: every entry of the folder (files, sub-folders, hidden and system entries) except
+// "." and "..", in the order the file system gives them. Empty when the folder does not exist.
+QStringList listFolderEntries(const QString& folder);
+
+}  // namespace zk::media

@@ -1,0 +1,20 @@
+#pragma once
+// Screenshots of the main window: with its frame as the screen shows it where the window system
+// lets us read the screen (X11), otherwise the window's own rendering (Wayland, offscreen).
+#include <QDateTime>
+#include <QImage>
+#include <QString>
+
+class QWidget;
+
+namespace zk::media {
+
+// The window as shown; never null for a window that has a size.
+QImage captureWindow(QWidget& window);
+
+// Screenshot: captureWindow saved as JPEG into vehicleFolder + "/Screen". Returns the error text,
+// empty on success; nothing is written on failure.
+QString takeScreenshot(QWidget& window, const QString& vehicleFolder,
+                       const QDateTime& when = QDateTime::currentDateTime());
+
+}  // namespace zk::media

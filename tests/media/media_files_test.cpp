@@ -1,0 +1,107 @@
+// Names and folders of screenshots, pictures and videos, the JPEG they are written as, and the
+// folder listing behind the vehicle page's media lists.
+#include <QDir>
+#include <QFile>
+#include <QImageReader>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "media/media_files.h"
+
+using zk::media::MediaKind;
+
+class MediaFilesTest : public QObject {
+    Q_OBJECT
+
+    static QImage filled(QColor c) {
+        QImage image(64, 48, QImage::Format_ARGB32);
+        image.fill(c);
+        return image;
+    }
+
+  private slots:
+    void namesAreTheLocalMinuteInTheKindsSubFolder_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QDateTime>("when");
+        QTest::addColumn<QString>("relative");
+        QTest::newRow("screenshot")
+            << int(MediaKind::Screen) << QDateTime(QDate(2009, 3, 17), QTime(14, 5, 59))
+            << "Screen/2009-03-17-14-05.jpg";
+        QTest::newRow("picture after midnight")
+            << int(MediaKind::Picture) << QDateTime(QDate(2010, 12, 1), QTime(0, 0, 1))
+            << "Picture/2010-12-01-00-00.jpg";
+        QTest::newRow("video late evening")
+            << int(MediaKind::Video) << QDateTime(QDate(2024, 1, 9), QTime(23, 59, 0))
+            << "Video/2024-01-09-23-59.avi";
+    }
+    void namesAreTheLocalMinuteInTheKindsSubFolder() {
+        QFETCH(int, kind);
+        QFETCH(QDateTime, when);
+        QFETCH(QString, relative);
+        QTemporaryDir dir;
+        const QString vehicle = dir.path() + "/Vehicles/3";
+        QVERIFY(QDir().mkpath(vehicle));
+        const auto target = zk::media::prepareMediaFile(vehicle, MediaKind(kind), when);
+        QCOMPARE(target.path, vehicle + "/" + relative);
+        QVERIFY(QFileInfo(target.path).dir().exists());  // sub-folder made on first use
+    }
+
+    void aSecondFileInTheSameMinuteReplacesTheFirst() {
+        QTemporaryDir dir;
+        const QDateTime first(QDate(2009, 3, 17), QTime(14, 5, 2));
+        for (auto [when, colour] :
+             {std::pair{first, QColor(Qt::red)}, std::pair{first.addSecs(40), QColor(Qt::blue)}}) {
+            const auto target = zk::media::prepareMediaFile(dir.path(), MediaKind::Screen, when);
+            QCOMPARE(zk::media::saveJpeg(filled(colour), target.path), QString());
+        }
+        const auto target =
+            zk::media::prepareMediaFile(dir.path(), MediaKind::Screen, first.addSecs(60));
+        QCOMPARE(zk::media::saveJpeg(filled(Qt::green), target.path), QString());
+
+        QCOMPARE(QDir(dir.path() + "/Screen").entryList(QDir::Files),
+                 QStringList({"2009-03-17-14-05.jpg", "2009-03-17-14-06.jpg"}));
+        const QImage kept(dir.path() + "/Screen/2009-03-17-14-05.jpg");
+        QVERIFY(qBlue(kept.pixel(32, 24)) > 200 && qRed(kept.pixel(32, 24)) < 60);
+    }
+
+    void picturesAreTwentyFourBitJpegs() {
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/shot.jpg";
+        QCOMPARE(zk::media::saveJpeg(filled(QColor(10, 200, 30)), path), QString());
+        QImageReader reader(path);
+        QCOMPARE(reader.format(), QByteArray("jpeg"));
+        const QImage back = reader.read();
+        QCOMPARE(back.size(), QSize(64, 48));
+        QVERIFY(!back.hasAlphaChannel() && !back.isGrayscale());
+    }
+
+    void anUnwritableFolderIsReportedAndNothingIsWritten() {
+        QTemporaryDir dir;
+        QFile blocker(dir.path() + "/3");  // a file where the vehicle folder should be
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        const auto target =
+            zk::media::prepareMediaFile(dir.path() + "/3", MediaKind::Picture, QDateTime());
+        QVERIFY(target.path.isEmpty());
+        QVERIFY(target.error.contains("Picture"));
+        QVERIFY(!zk::media::saveJpeg(filled(Qt::red), dir.path() + "/missing/x.jpg").isEmpty());
+        QVERIFY(!zk::media::saveJpeg(QImage(), dir.path() + "/empty.jpg").isEmpty());
+        QVERIFY(!QFile::exists(dir.path() + "/empty.jpg"));
+    }
+
+    void listingGivesFilesSubFoldersAndHiddenEntries() {
+        QTemporaryDir dir;
+        for (const char* f : {"a.jpg", ".hidden.jpg"}) {
+            QFile file(dir.path() + "/" + f);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        QVERIFY(QDir(dir.path()).mkdir("older"));
+        QStringList entries = zk::media::listFolderEntries(dir.path());
+        entries.sort();
+        QCOMPARE(entries, QStringList({".hidden.jpg", "a.jpg", "older"}));
+        QVERIFY(zk::media::listFolderEntries(dir.path() + "/none").isEmpty());
+    }
+};
+
+QTEST_MAIN(MediaFilesTest)
+#include "media_files_test.moc"
