@@ -15,6 +15,8 @@
 
 #include "sim/sim_driver.h"
 #include "ui/chart_print.h"
+#include "ui/command_queue.h"
+#include "ui/link_controller.h"
 #include "ui/main_window.h"
 
 using zk::Page;
@@ -71,8 +73,10 @@ class FaultMemoryWindowTest : public QObject {
         auto* b = find<QPushButton>(name);
         QVERIFY2(b && b->isEnabled(), name);
         b->click();
-        QTest::qWait(120);  // the paced command goes out
-        run(500ms);         // and the tester's answer comes in
+        // The paced command goes out, however slowly this machine runs ...
+        QVERIFY(QTest::qWaitFor([this] { return window_->link().commands().idle(); }, 5000));
+        QTest::qWait(120);
+        run(500ms);  // ... and the tester's answer comes in
     }
 
   private slots:

@@ -192,6 +192,8 @@ void RecordingControls::backToLive() {
     flags().playbackActive = false;
     holdLink(false);
     showLamps();
+    // A poll that ran while the file was being chosen saw PlaybackActive and left its timer off.
+    hooks_.setReceiveEnabled(true);
 }
 
 void RecordingControls::pauseClick() {
