@@ -26,7 +26,7 @@ StatusHeader::StatusHeader(QWidget* parent) : QFrame(parent) {
     row->setContentsMargins(8, 2, 8, 2);
     caption_ = new QLabel("Status", this);
     caption_->setObjectName("JvNavPanelHeader1Caption");
-    caption_->setStyleSheet("font-size: 13px; font-weight: bold;");
+    caption_->setStyleSheet("font-size: 12px; font-weight: bold;");
 
     label27_ = new QLabel("Softwareversion?", this);
     label27_->setObjectName("Label27");

@@ -54,9 +54,9 @@ PromptPage::PromptPage(const PromptPageLayout& layout, WindowServices& services,
     f.setPixelSize(18);
     f.setBold(true);
     prompt_->setFont(f);
-    prompt_->setFixedHeight(90);
+    prompt_->setFixedHeight(116);  // four lines of the longest prompt without a scroll bar
     prompt_->setMinimumWidth(300);
-    prompt_->setMaximumWidth(480);
+    prompt_->setMaximumWidth(520);
     prompt_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto* centred = new QHBoxLayout;
     centred->addStretch(1);
