@@ -38,55 +38,10 @@
 #include "ui/vehicles/vehicle_parts.h"
 #include "ui/widgets/lamp.h"
 #include "ui/window_dispatch.h"
+#include "ui/window_parts.h"
 #include "vacuum/vacuum_pipeline.h"
 
 namespace zk::ui {
-
-// What the main window composes beyond its frame: the pages, the vacuum state and pipeline, the
-// dispatcher and the main-menu return with its retry timer.
-class WindowParts : public zk::MainMenuHooks {
-  public:
-    explicit WindowParts(TForm1& w) : window(w) {
-        auto name = [](QTimer& t, const char* n, int ms, bool once) {
-            t.setObjectName(n);
-            t.setInterval(ms);
-            t.setSingleShot(once);
-        };
-        name(timer9, "Timer9", zk::MainMenuReturn::kRetryPeriodMs, false);
-        name(playback, "Playback_Timer", 400, false);
-    }
-
-    void setBusyCursor(bool busy) override {
-        if (busy)
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-        else
-            while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
-    }
-    void startRetryTimer(int periodMs) override { timer9.start(periodMs); }
-    void stopRetryTimer() override { timer9.stop(); }
-    void stopPlaybackTimer() override {
-        playback.stop();
-        if (recording) recording->playbackEndedByMainMenu();
-    }
-    void enableReceive() override { window.link().setReceiveEnabled(true); }
-
-    TForm1& window;
-    zk::vacuum::ChannelState channels;
-    std::unique_ptr<ModePages> mode_pages;
-    std::unique_ptr<vacuum::VacuumPages> vacuum_pages;
-    std::unique_ptr<zk::vacuum::VacuumPipeline> pipeline;
-    std::unique_ptr<WindowDispatch> dispatch_target;
-    std::unique_ptr<zk::Dispatcher> dispatcher;
-    std::unique_ptr<zk::MainMenuReturn> menu_return;
-    std::unique_ptr<ScopeMode> scope_mode;
-    std::unique_ptr<SetupMode> setup_mode;  // owns the slider timers Timer5 and Timer6
-    zk::modes::SignalTrace signal_trace;  // shared by the fault-memory reads and the throttle check
-    std::unique_ptr<FaultMemoryPart> faults;
-    std::unique_ptr<Instruments> instruments;
-    vacuum::RecordingControls* recording = nullptr;
-    std::unique_ptr<FirmwareUpdate> firmware;
-    QTimer timer9, playback;
-};
 
 TForm1::TForm1(zk::Driver& driver, WindowFolders folders, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint),
@@ -355,12 +310,6 @@ void TForm1::setButtonEnabled(const char* name, bool on) {
 void TForm1::clearPersonalisationLines() {
     for (const char* n : {"Label11", "Label13", "Label23", "Label26"})
         if (auto* l = findChild<QLabel*>(n)) l->clear();
-}
-
-void TForm1::Translate(int language) {
-    // The language documents come later; the help documents already follow the language.
-    if (language == 1) help_.setLanguageSuffix("-de");
-    if (language == 2) help_.setLanguageSuffix("-en");
 }
 
 void TForm1::setLanguageIndex(int item) {

@@ -30,6 +30,11 @@ DwellPage::DwellPage(QWidget* parent) : PageFrame(zk::Page::schliesswinkel, pare
     angle_ = dwellGauge("NumericGauge5", "Grad", body());
     percent_ = dwellGauge("NumericGauge6", "%", body());
     for (NumericGauge* g : {perCylinder_, angle_, percent_}) v->addWidget(g, 1);
+    // The gauges' title and units; a language file may replace them.
+    makeHiddenLabel("Label16", "Schliesswinkel", body());
+    makeHiddenLabel("Label18", "Grad max", body());
+    makeHiddenLabel("Label19", "Grad", body());
+    makeHiddenLabel("Label20", "%", body());
 }
 
 }  // namespace zk::ui

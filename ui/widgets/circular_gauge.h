@@ -26,6 +26,8 @@ class CircularGauge : public QWidget {
     void setDecimals(int decimals);
     void setTitle(const QString& title);
     void setUnit(const QString& unit);
+    QString title() const { return title_; }
+    QString unit() const { return unit_; }
     // Draws the title on the dial (default); off when a caption above the gauge names it.
     void setTitleVisible(bool visible);
 

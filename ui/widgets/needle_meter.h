@@ -17,6 +17,8 @@ class NeedleMeter : public QWidget {
     QString valueText() const;
     void setTitle(const QString& title);  // accessible name; the objectName until set
     void setUnit(const QString& unit);
+    QString title() const { return title_; }
+    QString unit() const { return unit_; }
 
     QSize sizeHint() const override;
 
