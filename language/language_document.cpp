@@ -112,10 +112,11 @@ std::string escapeValue(std::string_view value) {
             out += "\\n";
         else if (c == '\\')
             out += "\\\\";
-        else if (c != '\r')
+        else
             out += c;
     }
-    const bool padded = !out.empty() && (out.front() == ' ' || out.back() == ' ' ||
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+    const bool padded = !out.empty() && (blank(out.front()) || blank(out.back()) ||
                                          (out.front() == '"' && out.back() == '"'));
     return padded ? '"' + out + '"' : out;
 }
