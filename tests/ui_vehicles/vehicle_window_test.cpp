@@ -97,7 +97,8 @@ class VehicleWindowTest : public QObject {
         click(tree, findNode(tree, "Käfer 1303 - Grete Öhm"));
         QTimer::singleShot(0, &w, [] {
             for (QWidget* top : QApplication::topLevelWidgets())
-                if (auto* box = qobject_cast<QMessageBox*>(top))
+                if (auto* box = qobject_cast<QMessageBox*>(top);
+                    box && box->button(QMessageBox::Yes))
                     box->button(QMessageBox::Yes)->click();
         });
         button("JvXPButton50")->click();
