@@ -26,6 +26,9 @@ for f in usr/bin/zelkor2 usr/bin/zelkor2-sim usr/lib/udev/rules.d/99-zelkor2.rul
     [ -f "$root/$f" ] || fail "missing /$f"
 done
 [ -d "$root/usr/share/zelkor2" ] || fail "missing /usr/share/zelkor2/"
+for f in German English; do
+    [ -s "$root/usr/share/zelkor2/language/$f.zlt" ] || fail "missing language file $f.zlt"
+done
 [ -x "$root/usr/bin/zelkor2" ] || fail "/usr/bin/zelkor2 is not executable"
 
 # Menu entry and software-centre metadata
