@@ -43,6 +43,7 @@ QWidget* captioned(Lamp* lamp, const QString& caption, QWidget* parent) {
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(1);
     auto* label = new QLabel(caption, box);
+    label->setObjectName(lamp->objectName() + "_caption");
     label->setStyleSheet("color: white; font-family: Arial; font-size: 9px;");
     label->setAlignment(Qt::AlignHCenter);
     col->addWidget(label);

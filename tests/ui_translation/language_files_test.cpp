@@ -74,6 +74,28 @@ class LanguageFilesTest : public QObject {
     Q_OBJECT
 
   private slots:
+    // A control without a name cannot be named by a language file.
+    void everyControlThatShowsATextHasAName() {
+        QTemporaryDir dir;
+        ThreeWindows windows(dir.path());
+        static const QRegularExpression letter("\\p{L}");
+        QStringList unnamed;
+        for (QWidget* window : windows.all())
+            for (QWidget* w : window->findChildren<QWidget*>()) {
+                if (!w->objectName().isEmpty() || w->inherits("QMessageBox") ||
+                    w->window()->inherits("QMessageBox"))
+                    continue;
+                for (const auto& p : zk::ui::textProperties(w))
+                    if (p.text.contains(letter))
+                        unnamed << QString("%1 in %2: %3 = %4")
+                                       .arg(w->metaObject()->className(),
+                                            w->parentWidget() ? w->parentWidget()->objectName()
+                                                              : QString(),
+                                            p.path, p.text);
+            }
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join("\n")));
+    }
+
     void everyTextOfEveryWindowHasAnEntryInBothLanguages() {
         QTemporaryDir dir;
         ThreeWindows windows(dir.path());

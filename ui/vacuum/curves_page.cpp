@@ -182,7 +182,8 @@ QFrame* CurvesPage::buildPanel4() {
     layout->addWidget(chart3_, 1);
     auto* fixedRow = new QHBoxLayout;
     fixedRow->setContentsMargins(4, 0, 4, 0);
-    auto* fixedText = new QLabel(QStringLiteral("Fixed throttle body"), panel);
+    auto* fixedText = new QLabel(QStringLiteral("Fixierte Ansaugklappe"), panel);
+    fixedText->setObjectName("Label69_caption");
     fixedText->setStyleSheet("QLabel { color: #D4D0C8; }");
     label69_ = new QLabel(QStringLiteral("0"), panel);
     label69_->setObjectName("Label69");

@@ -77,7 +77,7 @@ CurvesSheet::CurvesSheet(QWidget* parent) : SideSheet(zk::Sheet::TabSheet3, pare
 
 void CurvesSheet::addChannelBlock(QVBoxLayout* layout) {
     layout->addSpacing(2);
-    layout->addWidget(sectionText(QStringLiteral("Ansaugkanäle"), this));
+    layout->addWidget(sectionText("channelsCaption", QStringLiteral("Ansaugkanäle"), this));
     auto* grid = new QGridLayout;
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setVerticalSpacing(0);
@@ -92,7 +92,8 @@ void CurvesSheet::addChannelBlock(QVBoxLayout* layout) {
 }
 
 void CurvesSheet::addFixedBlock(QVBoxLayout* layout) {
-    layout->addWidget(sectionText(QStringLiteral("Fixierte Ansaugklappe"), this));
+    layout->addWidget(
+        sectionText("fixedChannelCaption", QStringLiteral("Fixierte Ansaugklappe"), this));
     auto* row = new QHBoxLayout;
     row->setSpacing(2);
     static const std::array<const char*, 5> kNames{"JvXPButton31", "JvXPButton55", "JvXPButton56",
@@ -113,7 +114,7 @@ void CurvesSheet::addFixedBlock(QVBoxLayout* layout) {
 }
 
 void CurvesSheet::addRecordBlock(QVBoxLayout* layout) {
-    layout->addWidget(sectionText(QStringLiteral("Record/Playback"), this));
+    layout->addWidget(sectionText("recordingCaption", QStringLiteral("Record/Playback"), this));
     auto* grid = new QGridLayout;
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(2);

@@ -46,7 +46,7 @@ DifferentialSheet::DifferentialSheet(QWidget* parent) : SideSheet(zk::Sheet::Tab
     layout->addWidget(sheetButton("TabSheet4Hilfe", "Hilfe                        ", this));
     layout->addWidget(sheetButton("TabSheet4AnzeigeUnterdruck", "Anzeige Unterdruck    ", this));
     layout->addSpacing(6);
-    layout->addWidget(sectionText(QStringLiteral("Ansicht"), this));
+    layout->addWidget(sectionText("viewCaption", QStringLiteral("Ansicht"), this));
     auto* grid = new QGridLayout;
     grid->setContentsMargins(0, 0, 0, 0);
     auto* image11 = new ClickableImage("Image11", barsPicture(), this);

@@ -34,8 +34,9 @@ QPushButton* sheetButton(const QString& objectName, const QString& caption, QWid
     return button;
 }
 
-QLabel* sectionText(const QString& text, QWidget* parent) {
+QLabel* sectionText(const char* name, const QString& text, QWidget* parent) {
     auto* label = new QLabel(parent);
+    label->setObjectName(name);
     setPlainText(label, text);
     label->setStyleSheet("QLabel { font-weight: bold; color: #1F3B6E; }");
     return label;

@@ -13,7 +13,7 @@ namespace zk::ui::vacuum {
 // A sheet button; caption shown without its padding blanks.
 QPushButton* sheetButton(const QString& objectName, const QString& caption, QWidget* parent);
 // A bold section text ("Ansaugkanäle", "Record/Playback", ...).
-QLabel* sectionText(const QString& text, QWidget* parent);
+QLabel* sectionText(const char* name, const QString& text, QWidget* parent);
 void applySheetStyle(QWidget* sheet);
 
 // "Screenshot", "Picture", "Video" from top to bottom, each with a small help picture to its
