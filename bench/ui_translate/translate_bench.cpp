@@ -7,13 +7,15 @@
 #include <QTemporaryDir>
 
 #include "../../tests/ui_translation/windows.h"
+#include "../vehicles/vehicle_folders.h"
 
 namespace {
 
-void switchLanguage(benchmark::State& st, zk::Page page, zk::Sheet sheet) {
+void switchLanguage(benchmark::State& st, zk::Page page, zk::Sheet sheet, int vehicles = 0) {
     QTemporaryDir dir;
     copyBuiltLanguageFiles(dir.path());
-    ThreeWindows w(dir.path());
+    if (vehicles) zk::bench::makeVehicleFolders(dir.path() + "/Vehicles", vehicles, true);
+    ThreeWindows w(dir.path(), vehicles ? dir.path() + "/Vehicles" : QString());
     w.form1.show();
     w.form1.showPage(page, sheet);
     QApplication::processEvents();
@@ -36,9 +38,15 @@ void BM_SwitchLanguageOnVehiclePage(benchmark::State& st) {
     switchLanguage(st, zk::Page::Fahrzeuge, zk::Sheet::TabSheet13);
 }
 
+// The tree is rebuilt from the disk in the new language while the vehicle page is shown.
+void BM_SwitchLanguageOnVehiclePageWith1999Vehicles(benchmark::State& st) {
+    switchLanguage(st, zk::Page::Fahrzeuge, zk::Sheet::TabSheet13, 1999);
+}
+
 BENCHMARK(BM_SwitchLanguageOnInfoPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SwitchLanguageOnDifferentialPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SwitchLanguageOnVehiclePage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SwitchLanguageOnVehiclePageWith1999Vehicles)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

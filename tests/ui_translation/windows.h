@@ -13,9 +13,11 @@
 #include "ui/vehicles/vehicle_dialog.h"
 
 struct ThreeWindows {
-    explicit ThreeWindows(const QString& applicationFolder)
-        : form1(driver, zk::ui::WindowFolders{applicationFolder, applicationFolder,
-                                              applicationFolder, applicationFolder}),
+    explicit ThreeWindows(const QString& applicationFolder, QString vehiclesFolder = {})
+        : form1(driver,
+                zk::ui::WindowFolders{applicationFolder, applicationFolder,
+                                      vehiclesFolder.isEmpty() ? applicationFolder : vehiclesFolder,
+                                      applicationFolder}),
           form2(new zk::ui::TForm2(&form1)),
           form3(new zk::media::TForm3(
               camera, [applicationFolder] { return applicationFolder; }, &form1)) {
