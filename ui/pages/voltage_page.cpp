@@ -21,6 +21,7 @@ VoltagePage::VoltagePage(QWidget* parent) : PageFrame(zk::Page::Voltage, parent)
     meter_->setSweep(120);
     meter_->setLabelDecimals(1);
     meter_->setUnit("V");
+    meter_->setTitle("Spannung");  // what a screen reader announces for the needle
     v->addWidget(meter_, 3);
 }
 
