@@ -33,6 +33,15 @@ QString plainToolTip(const QString& text) {
     return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal) : text;
 }
 
+// Buttons, group boxes and tabs read "&" as the mark of a shortcut key; a language file's "&" is
+// shown as it stands.
+QString literalAmpersands(QString text) {
+    return text.replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+QString shownText(QString text) {
+    return text.replace(QLatin1String("&&"), QLatin1String("&"));
+}
+
 QCPTextElement* chartTitle(const QCustomPlot* plot) {
     auto* layout = plot->plotLayout();
     for (int i = 0; i < layout->elementCount(); ++i)
@@ -91,7 +100,7 @@ bool setIndexed(QObject* control, const Segment& s, const QString& value) {
     }
     if (auto* tabs = qobject_cast<QTabWidget*>(control); tabs && is(s, "Tabs", true)) {
         if (i >= tabs->count()) return false;
-        tabs->setTabText(i, value);
+        tabs->setTabText(i, literalAmpersands(value));
         return true;
     }
     if (auto* gauge = qobject_cast<NumericGauge*>(control); gauge && is(s, "Texts", true)) {
@@ -106,9 +115,9 @@ bool setCaption(QObject* control, const QString& value) {
     if (auto* label = qobject_cast<QLabel*>(control))
         setPlainText(label, value);
     else if (auto* button = qobject_cast<QAbstractButton*>(control))
-        button->setText(value);
+        button->setText(literalAmpersands(value));
     else if (auto* group = qobject_cast<QGroupBox*>(control))
-        group->setTitle(value);
+        group->setTitle(literalAmpersands(value));
     else if (auto* lamp = qobject_cast<Lamp*>(control))
         lamp->setCaption(value);
     else if (auto* widget = qobject_cast<QWidget*>(control); widget && widget->isWindow())
@@ -141,9 +150,9 @@ void ownTexts(const QObject* control, QList<TextProperty>& out) {
     if (auto* label = qobject_cast<const QLabel*>(control))
         add("Caption", label->text());
     else if (auto* button = qobject_cast<const QAbstractButton*>(control))
-        add("Caption", button->text());
+        add("Caption", shownText(button->text()));
     else if (auto* group = qobject_cast<const QGroupBox*>(control))
-        add("Caption", group->title());
+        add("Caption", shownText(group->title()));
     else if (auto* lamp = qobject_cast<const Lamp*>(control))
         add("Caption", lamp->caption());
     else if (auto* w = qobject_cast<const QWidget*>(control); w && w->isWindow())
@@ -153,7 +162,7 @@ void ownTexts(const QObject* control, QList<TextProperty>& out) {
         for (int i = 0; i < combo->count(); ++i)
             add(QString("Items[%1]").arg(i), combo->itemText(i));
     if (auto* tabs = qobject_cast<const QTabWidget*>(control))
-        for (int i = 0; i < tabs->count(); ++i) add(QString("Tabs[%1]").arg(i), tabs->tabText(i));
+        for (int i = 0; i < tabs->count(); ++i) add(QString("Tabs[%1]").arg(i), shownText(tabs->tabText(i)));
     if (auto* g = qobject_cast<const NumericGauge*>(control))
         for (int i = 1; i < 4; ++i) add(QString("Texts[%1]").arg(i), g->text(i));
     if (auto* g = qobject_cast<const CircularGauge*>(control)) {
