@@ -123,6 +123,13 @@ class InstrumentTests : public QObject {
         QCOMPARE(find<QLabel>("Label61")->text(), QString("4 Zylinder"));
     }
 
+    void cylinderCountUsesTheTranslatedWordForCylinders() {
+        receive("*M10", {});
+        find<QLabel>("Label62")->setText("cylinders");
+        click("Cylinder3");
+        QCOMPARE(find<QLabel>("Label61")->text(), QString("3 cylinders"));
+    }
+
     void throttleStatusBarAndCurveFollowTheSamples() {
         receive("*M06", {});
         QCOMPARE(w_->currentPage(), Page::drosselklappenpoti1);

@@ -12,7 +12,7 @@ const char* const kNote[] = {
     "Es wird jede Gewährleistung und Verantwortlichkeit im Zusammenhang mit diesem Test "
     "ausgeschlossen.",
     "Von einem gut funktionierenden Bremssystem hängen Leben ab!",
-    "Arbeiten am Bremssystem nur von dafür geschultem Personen ausführen lassen!",
+    "Arbeiten am Bremssystem nur von dafür geschulten Personen ausführen lassen!",
     "",
     "Die Messung beruht auf einer unabhängigen Untersuchung zur Leitfähigkeit von "
     "Bremsflüssigkeit in Abhängigkeit vom Wassergehalt.",

@@ -23,7 +23,7 @@ DwellSheet::DwellSheet(WindowServices& services, QWidget* parent)
         b->setMinimumSize(30, 32);
         grid->addWidget(b, (n - 1) / 3, (n - 1) % 3);
         connect(b, &QPushButton::clicked, this, [this, n] {
-            label61_->setText(QString::number(n) + " Zylinder");
+            label61_->setText(QString::number(n) + " " + label62_->text());
             emit cylinderCountChosen(n);
         });
     }

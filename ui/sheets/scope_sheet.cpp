@@ -34,7 +34,7 @@ void ScopeSheet::addReadouts(QVBoxLayout* column) {
     range_ = makeLabel("Label9", "---", this);
     peak_ = makeLabel("Label94", "---", this);
     form->addRow(makeLabel("rangeCaption", "Range", this), range_);
-    form->addRow(makeLabel("peakCaption", "Peek", this), peak_);
+    form->addRow(makeLabel("peakCaption", "Peak", this), peak_);
     column->addLayout(form);
 }
 

@@ -56,7 +56,7 @@ void addMediaButtons(QVBoxLayout* layout, QWidget* parent,
                      const std::array<const char*, 3>& buttonNames,
                      const std::array<const char*, 3>& imageNames) {
     static const std::array<const char*, 3> kCaptions{"Screenshot", "Picture", "Video"};
-    static const std::array<const char*, 3> kTips{"Speichern des aktuellen Fentser als jpg Datei",
+    static const std::array<const char*, 3> kTips{"Speichern des aktuellen Fensters als jpg Datei",
                                                   "Bild der Kamera speichern",
                                                   "Video der Kamera aufnehmen"};
     for (size_t i = 0; i < 3; ++i) {
