@@ -135,7 +135,8 @@ class TranslationTest : public QObject {
                           "Label16.Caption = Dwell\n"
                           "Label18.Caption = deg max\n"
                           "Label51.Caption = Intake fault\n"
-                          "Label98.Caption = Engine speed\n");
+                          "Label98.Caption = Engine speed\n"
+                          "Label99.Caption = RPM\n");
         ThreeWindows w(dir.path());
         w.form1.Translate(2);
         QWidget* f1 = &w.form1;
@@ -164,6 +165,7 @@ class TranslationTest : public QObject {
         QCOMPARE(f1->findChild<zk::ui::NumericGauge*>("FastLineSeries10")->text(2),
                  QString("Engine speed"));
         QCOMPARE(f1->findChild<zk::ui::LinearGauge*>("Series13")->axisTitle(), QString());
+        QCOMPARE(f1->findChild<QCPItemText*>("Chart10_speedUnit")->text(), QString("RPM"));
     }
 
     void vehicleTreeIsRebuiltInTheNewLanguageWhileItIsShown() {

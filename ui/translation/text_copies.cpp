@@ -16,6 +16,7 @@ constexpr TextCopy kCopies[] = {
     // engine speed of the synchronisation log, the differential page and the curves page
     {"FastLineSeries10", "Texts[2]", "Label98", "Caption"},
     {"FastLineSeries10", "Texts[1]", "Label99", "Caption"},
+    {"Chart10_speedUnit", "Caption", "Label99", "Caption"},
     {"NumericGauge8", "Texts[1]", "Label8", "Caption"},
     {"NumericGauge9", "Texts[1]", "Label64", "Caption"},
     // channel names: digital gauges, round gauges and their captions

@@ -120,6 +120,8 @@ bool setCaption(QObject* control, const QString& value) {
         group->setTitle(literalAmpersands(value));
     else if (auto* lamp = qobject_cast<Lamp*>(control))
         lamp->setCaption(value);
+    else if (auto* item = qobject_cast<QCPItemText*>(control))
+        item->setText(value);
     else if (auto* widget = qobject_cast<QWidget*>(control); widget && widget->isWindow())
         widget->setWindowTitle(value);
     else
@@ -155,6 +157,8 @@ void ownTexts(const QObject* control, QList<TextProperty>& out) {
         add("Caption", shownText(group->title()));
     else if (auto* lamp = qobject_cast<const Lamp*>(control))
         add("Caption", lamp->caption());
+    else if (auto* item = qobject_cast<const QCPItemText*>(control))
+        add("Caption", item->text());
     else if (auto* w = qobject_cast<const QWidget*>(control); w && w->isWindow())
         add("Caption", w->windowTitle());
     if (auto* memo = qobject_cast<const QPlainTextEdit*>(control)) add("Text", memo->toPlainText());
@@ -162,7 +166,8 @@ void ownTexts(const QObject* control, QList<TextProperty>& out) {
         for (int i = 0; i < combo->count(); ++i)
             add(QString("Items[%1]").arg(i), combo->itemText(i));
     if (auto* tabs = qobject_cast<const QTabWidget*>(control))
-        for (int i = 0; i < tabs->count(); ++i) add(QString("Tabs[%1]").arg(i), shownText(tabs->tabText(i)));
+        for (int i = 0; i < tabs->count(); ++i)
+            add(QString("Tabs[%1]").arg(i), shownText(tabs->tabText(i)));
     if (auto* g = qobject_cast<const NumericGauge*>(control))
         for (int i = 1; i < 4; ++i) add(QString("Texts[%1]").arg(i), g->text(i));
     if (auto* g = qobject_cast<const CircularGauge*>(control)) {

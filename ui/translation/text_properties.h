@@ -1,7 +1,7 @@
 #pragma once
 // The text properties of a control as the language documents name them, read and written for
 // each kind of widget the windows use:
-//   Caption          label, button, group box, lamp; a window's title
+//   Caption          label, button, group box, lamp, a text inside a chart; a window's title
 //   Hint             tooltip of any widget
 //   Text             the whole text of a memo
 //   Items[i]         entries of a combo box or list

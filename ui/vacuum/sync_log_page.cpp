@@ -98,7 +98,8 @@ void SyncLogPage::buildChart10() {
         QSharedPointer<NumberTicker>::create(NumberTicker::Style::Vacuum, 5));
     chart10_->yAxis->setRange(-30, 30);
     addCornerText(chart10_, QStringLiteral("mBar"), Qt::AlignTop | Qt::AlignLeft);
-    addCornerText(chart10_, QStringLiteral("U/min"), Qt::AlignBottom | Qt::AlignRight);
+    addCornerText(chart10_, QStringLiteral("U/min"), Qt::AlignBottom | Qt::AlignRight)
+        ->setObjectName("Chart10_speedUnit");
     chart10_->legend->setVisible(true);
     chart10_->legend->setBrush(QColor(0x20, 0x20, 0x24, 200));
     chart10_->legend->setBorderPen(QPen(QColor(0x80, 0x80, 0x80)));
