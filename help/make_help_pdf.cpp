@@ -93,7 +93,10 @@ void styleBlocks(QTextDocument& doc) {
             QTextBlockFormat bf;
             bf.setTopMargin(b.blockFormat().headingLevel() == 1 ? 0 : 10);
             bf.setBottomMargin(4);
-            bf.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
+            // A second title starts a new page (a document with two languages).
+            const bool laterTitle = b.blockFormat().headingLevel() == 1 && b != doc.begin();
+            bf.setPageBreakPolicy(laterTitle ? QTextFormat::PageBreak_AlwaysBefore
+                                             : QTextFormat::PageBreak_Auto);
             cursor.mergeBlockFormat(bf);
             cursor.select(QTextCursor::BlockUnderCursor);
             QTextCharFormat cf;
@@ -158,6 +161,31 @@ void checkDrawings(QTextDocument& doc, SvgDrawings& drawings) {
         }
 }
 
+// A heading at the foot of a page whose text starts on the next page moves to that page too.
+// One heading at a time, each after a complete layout, as every move shifts what follows.
+bool moveOneStrandedHeading(QTextDocument& doc) {
+    const qreal page = doc.pageSize().height();
+    QAbstractTextDocumentLayout* layout = doc.documentLayout();
+    (void)layout->documentSize();  // lays the whole document out
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        if (b.blockFormat().headingLevel() == 0 || !b.next().isValid()) continue;
+        if (b.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) continue;
+        const int headingPage = int(layout->blockBoundingRect(b).top() / page);
+        const int textPage = int(layout->blockBoundingRect(b.next()).bottom() / page);
+        if (textPage <= headingPage) continue;
+        QTextBlockFormat bf;
+        bf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        QTextCursor(b).mergeBlockFormat(bf);
+        return true;
+    }
+    return false;
+}
+
+void keepHeadingsWithTheirText(QTextDocument& doc) {
+    for (int round = 0; round < 50 && moveOneStrandedHeading(doc); ++round) {
+    }
+}
+
 void drawFooter(QPainter& p, const QRectF& area, const QString& title, int page, int pages) {
     p.save();
     QFont font("DejaVu Sans", 8);
@@ -184,6 +212,7 @@ void writePdf(QTextDocument& doc, const QString& title, const QString& outputPat
         const qreal footer = kResolution * 0.35;
         const QSizeF body(pdf.width(), pdf.height() - footer);
         doc.setPageSize(body);
+        keepHeadingsWithTheirText(doc);
 
         QPainter p(&pdf);
         const int pages = doc.pageCount();
