@@ -161,28 +161,59 @@ void checkDrawings(QTextDocument& doc, SvgDrawings& drawings) {
         }
 }
 
+// Sets a page break before `block`; false when it has one already.
+bool breakBefore(const QTextBlock& block) {
+    if (block.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) return false;
+    QTextBlockFormat bf;
+    bf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    QTextCursor(block).mergeBlockFormat(bf);
+    return true;
+}
+
+int pageOf(qreal y, qreal pageHeight) {
+    return int(y / pageHeight);
+}
+
 // A heading at the foot of a page whose text starts on the next page moves to that page too.
-// One heading at a time, each after a complete layout, as every move shifts what follows.
-bool moveOneStrandedHeading(QTextDocument& doc) {
+bool moveStrandedHeading(QTextDocument& doc) {
     const qreal page = doc.pageSize().height();
     QAbstractTextDocumentLayout* layout = doc.documentLayout();
-    (void)layout->documentSize();  // lays the whole document out
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
         if (b.blockFormat().headingLevel() == 0 || !b.next().isValid()) continue;
-        if (b.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) continue;
-        const int headingPage = int(layout->blockBoundingRect(b).top() / page);
-        const int textPage = int(layout->blockBoundingRect(b.next()).bottom() / page);
-        if (textPage <= headingPage) continue;
+        if (pageOf(layout->blockBoundingRect(b.next()).bottom(), page) <=
+            pageOf(layout->blockBoundingRect(b).top(), page))
+            continue;
+        if (!breakBefore(b)) continue;
+        // The text under it no longer needs a break of its own (a table rule may have set one).
         QTextBlockFormat bf;
-        bf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-        QTextCursor(b).mergeBlockFormat(bf);
+        bf.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
+        QTextCursor(b.next()).mergeBlockFormat(bf);
         return true;
     }
     return false;
 }
 
+// A table that would run over a page end but fits on one page moves to the next page, with the
+// paragraph right above it (its heading or the sentence that introduces it).
+bool moveSplitTable(QTextDocument& doc) {
+    const qreal page = doc.pageSize().height();
+    QAbstractTextDocumentLayout* layout = doc.documentLayout();
+    for (QTextFrame* frame : doc.rootFrame()->childFrames()) {
+        auto* table = qobject_cast<QTextTable*>(frame);
+        if (!table) continue;
+        const QRectF r = layout->frameBoundingRect(table);
+        if (r.height() >= page || pageOf(r.top(), page) == pageOf(r.bottom() - 1, page)) continue;
+        const QTextBlock above = doc.findBlock(table->firstPosition() - 1);
+        if (above.isValid() && breakBefore(above)) return true;
+    }
+    return false;
+}
+
+// One move at a time, each after a complete layout, as every move shifts what follows.
 void keepHeadingsWithTheirText(QTextDocument& doc) {
-    for (int round = 0; round < 50 && moveOneStrandedHeading(doc); ++round) {
+    for (int round = 0; round < 50; ++round) {
+        (void)doc.documentLayout()->documentSize();  // lays the whole document out
+        if (!moveStrandedHeading(doc) && !moveSplitTable(doc)) return;
     }
 }
 
