@@ -210,7 +210,7 @@ bool moveSplitTable(QTextDocument& doc) {
 }
 
 // One move at a time, each after a complete layout, as every move shifts what follows.
-void keepHeadingsWithTheirText(QTextDocument& doc) {
+void keepTogether(QTextDocument& doc) {
     for (int round = 0; round < 50; ++round) {
         (void)doc.documentLayout()->documentSize();  // lays the whole document out
         if (!moveStrandedHeading(doc) && !moveSplitTable(doc)) return;
@@ -243,7 +243,7 @@ void writePdf(QTextDocument& doc, const QString& title, const QString& outputPat
         const qreal footer = kResolution * 0.35;
         const QSizeF body(pdf.width(), pdf.height() - footer);
         doc.setPageSize(body);
-        keepHeadingsWithTheirText(doc);
+        keepTogether(doc);
 
         QPainter p(&pdf);
         const int pages = doc.pageCount();
@@ -266,8 +266,6 @@ void writePdf(QTextDocument& doc, const QString& title, const QString& outputPat
     if (!out.commit()) fail("cannot write " + outputPath);
 }
 
-}  // namespace
-
 // Only what concerns the document reaches standard error, not the platform's notes about the
 // environment of a build machine.
 void quietMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
@@ -276,8 +274,11 @@ void quietMessages(QtMsgType type, const QMessageLogContext&, const QString& mes
     std::fprintf(stderr, "make_help_pdf: %s\n", qPrintable(message));
 }
 
+}  // namespace
+
 int main(int argc, char** argv) {
     qInstallMessageHandler(quietMessages);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() != 3) fail("usage: make_help_pdf SOURCE.md OUTPUT.pdf");
