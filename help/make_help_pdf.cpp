@@ -48,7 +48,7 @@ class SvgDrawings : public QObject, public QTextObjectInterface {
         auto it = drawings_.find(name);
         if (it != drawings_.end()) return it->second.get();
         auto renderer = std::make_unique<QSvgRenderer>(QDir(folder_).filePath(name));
-        if (!renderer->isValid()) return nullptr;
+        if (!renderer->isValid()) renderer.reset();  // tried once, remembered as missing
         return drawings_.emplace(name, std::move(renderer)).first->second.get();
     }
 
