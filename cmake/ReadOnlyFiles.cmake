@@ -10,3 +10,11 @@ function(zk_read_only_files folder)
     endforeach()
     install(FILES ${ARGN} DESTINATION share/zelkor2/${folder})
 endfunction()
+
+# zk_generated_read_only_files(<folder> <target> <file>...): read-only files made at build time
+# by custom commands whose OUTPUT is build/app/<folder>/<name>. The target <target> (part of
+# `all`) makes them; they are installed to share/zelkor2/<folder>/ like the copied ones.
+function(zk_generated_read_only_files folder target)
+    add_custom_target(${target} ALL DEPENDS ${ARGN})
+    install(FILES ${ARGN} DESTINATION share/zelkor2/${folder})
+endfunction()

@@ -2,7 +2,9 @@
 // availability.
 #include <QLabel>
 #include <QPushButton>
+#include <string>
 
+#include "ui/help_table.h"
 #include "ui/instruments/instruments.h"
 #include "ui/link_controller.h"
 #include "ui/main_window.h"
@@ -52,31 +54,12 @@ PageEntryHooks TForm1::pageEntryHooks() {
 }
 
 void TForm1::checkHelp(zk::Page page) {
-    using zk::Page;
-    const char* document = nullptr;
-    switch (page) {
-        case Page::motroniclesen:
-            document = "M02";
-            break;
-        case Page::Motronic_reset_1:
-            document = "M03-1";
-            break;
-        case Page::abslesen:
-            document = "M04";
-            break;
-        case Page::absclear:
-            document = "M05";
-            break;
-        case Page::drosselklappenpoti1:
-            document = "M06-1";
-            break;
-        default:
-            break;
+    for (const HelpRow& row : helpTable()) {
+        if (row.page != page || !row.checkedOnEntry) continue;
+        const QString name =
+            QString::fromLatin1(row.document.data(), qsizetype(row.document.size()));
+        setButtonEnabled(std::string(row.button).c_str(), help_.available(name, row.withSuffix));
     }
-    if (document) setButtonEnabled("JvXPButton30", help_.available(document, true));
-    if (page == Page::Bremstest) setButtonEnabled("JvXPButton73", help_.available("M13", true));
-    if (page == Page::absclear || page == Page::abslesen)
-        setButtonEnabled("JvXPButton3", help_.available("ABS", false));
 }
 
 }  // namespace zk::ui

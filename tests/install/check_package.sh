@@ -22,7 +22,8 @@ dpkg-deb -e "$deb" "$scratch/control"
 # Layout
 for f in usr/bin/zelkor2 usr/bin/zelkor2-sim usr/lib/udev/rules.d/99-zelkor2.rules \
     usr/share/applications/zelkor2.desktop usr/share/icons/hicolor/scalable/apps/zelkor2.svg \
-    usr/share/metainfo/de.voltiga.zelkor2.metainfo.xml usr/share/man/man1/zelkor2.1.gz; do
+    usr/share/metainfo/de.voltiga.zelkor2.metainfo.xml usr/share/man/man1/zelkor2.1.gz \
+    usr/share/zelkor2/Help/M01-1-de.pdf usr/share/zelkor2/Help/M13-en.pdf usr/share/zelkor2/Help/ABS.pdf; do
     [ -f "$root/$f" ] || fail "missing /$f"
 done
 [ -d "$root/usr/share/zelkor2" ] || fail "missing /usr/share/zelkor2/"

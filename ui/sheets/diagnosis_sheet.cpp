@@ -2,33 +2,12 @@
 
 #include <QFormLayout>
 
+#include "ui/help_table.h"
 #include "ui/pages/page_kit.h"
 #include "ui/sheets/colour_box.h"
 #include "ui/sheets/sheet_kit.h"
 
 namespace zk::ui {
-
-std::optional<QString> diagnosisHelpDocument(zk::Page page) {
-    switch (page) {
-        case zk::Page::motroniclesen:
-        case zk::Page::motroniclesen2:
-            return QString("M02");
-        case zk::Page::Motronic_reset_1:
-        case zk::Page::Motronic_reset_2:
-            return QString("M03-1");
-        case zk::Page::abslesen:
-        case zk::Page::abslesen2:
-            return QString("M04");
-        case zk::Page::absclear:
-        case zk::Page::absclear1:
-            return QString("M05");
-        case zk::Page::drosselklappenpoti1:
-        case zk::Page::drosselklappenpoti2:
-            return QString("M06-1");
-        default:
-            return std::nullopt;
-    }
-}
 
 DiagnosisSheet::DiagnosisSheet(WindowServices& services, QWidget* parent)
     : SideSheet(zk::Sheet::TabSheet6, parent) {
@@ -42,11 +21,10 @@ DiagnosisSheet::DiagnosisSheet(WindowServices& services, QWidget* parent)
     column->addWidget(buildCurvePanel());
     column->addStretch(1);
 
-    connect(help_, &QPushButton::clicked, this, [&services] {
-        if (const auto document = diagnosisHelpDocument(services.currentPage()))
-            services.openHelp(*document);
-    });
-    connect(abs_, &QPushButton::clicked, this, [&services] { services.openHelp("ABS", false); });
+    connect(help_, &QPushButton::clicked, this,
+            [&services] { openHelpOf(services, "JvXPButton30"); });
+    connect(abs_, &QPushButton::clicked, this,
+            [&services] { openHelpOf(services, "JvXPButton3"); });
     connect(print_, &QPushButton::clicked, this, &DiagnosisSheet::printRequested);
 }
 

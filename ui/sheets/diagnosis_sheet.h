@@ -4,7 +4,6 @@
 // (JvXPButton3) and the curve style panel Panel9 (ColSel1, SpinEdit6).
 #include <QPushButton>
 #include <QSpinBox>
-#include <optional>
 
 #include "ui/page_frame.h"
 #include "ui/window_services.h"
@@ -12,9 +11,6 @@
 namespace zk::ui {
 
 class ColourBox;
-
-// The help document that "Hilfe" opens on `page`; none on pages without one.
-std::optional<QString> diagnosisHelpDocument(zk::Page page);
 
 class DiagnosisSheet : public SideSheet {
     Q_OBJECT

@@ -1,5 +1,6 @@
 #include "ui/sheets/simple_sheets.h"
 
+#include "ui/help_table.h"
 #include "ui/pages/page_kit.h"
 #include "ui/sheets/sheet_kit.h"
 
@@ -12,7 +13,8 @@ BrakeSheet::BrakeSheet(WindowServices& services, QWidget* parent)
     help_ = makeButton("JvXPButton73", "Hilfe", this);
     column->addWidget(help_);
     column->addStretch(1);
-    connect(help_, &QPushButton::clicked, this, [&services] { services.openHelp("M13"); });
+    connect(help_, &QPushButton::clicked, this,
+            [&services] { openHelpOf(services, "JvXPButton73"); });
 }
 
 SetupSheet::SetupSheet(WindowServices& services, QWidget* parent)

@@ -3,6 +3,7 @@
 #include <QMessageBox>
 
 #include "protocol/commands.h"
+#include "ui/help_table.h"
 #include "ui/vacuum/chart_style.h"
 #include "ui/vacuum/curves_page.h"
 #include "ui/vacuum/curves_sheet.h"
@@ -31,7 +32,7 @@ void VacuumActions::returnToMainMenu() {
 }
 
 void VacuumActions::openHelp() {
-    services_.openHelp(QStringLiteral("M01-1"));
+    openHelpOf(services_, "JvXPButton52");
 }
 
 void VacuumActions::fixedChannelClick(int n) {
