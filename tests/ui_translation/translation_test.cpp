@@ -70,6 +70,7 @@ class TranslationTest : public QObject {
         QCOMPARE(markup->text(), QString("<b>not bold</b>"));
         QCOMPARE(markup->textFormat(), Qt::PlainText);
         QCOMPARE(w.form1.findChild<QWidget*>("SpinEdit1")->toolTip(), QString("Line width"));
+        QCOMPARE(w.form1.findChild<QWidget*>("SpinEdit1")->accessibleName(), QString("Line width"));
         QCOMPARE(text(&w.form1, "JvXPButton30"), QString("Hilfe"));
         QCOMPARE(w.form2->windowTitle(), QString("Vehicle data"));
         QCOMPARE(text(w.form2, "Label1"), QString("Model"));

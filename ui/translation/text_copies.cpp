@@ -35,6 +35,9 @@ constexpr TextCopy kCopies[] = {
     // the intake-fault gauge's axis; the brake fluid gauge has none
     {"LinearGauge1", "Title", "Label51", "Caption"},
     {"Series13", "Title", nullptr, nullptr},
+    // the line-width boxes are announced by their tooltip
+    {"SpinEdit1", "AccessibleName", "SpinEdit1", "Hint"},
+    {"SpinEdit2", "AccessibleName", "SpinEdit2", "Hint"},
     // media buttons and their help pictures
     {"JvXPButton92", "Caption", "JvXPButton8", "Caption"},
     {"JvXPButton93", "Caption", "JvXPButton8", "Caption"},

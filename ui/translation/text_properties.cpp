@@ -203,6 +203,11 @@ QList<TextProperty> textProperties(const QObject* control) {
 bool setTextProperty(QObject* control, const std::vector<Segment>& path, const QString& value) {
     if (path.empty()) return false;
     const Segment& first = path.front();
+    if (path.size() == 1 && is(first, "AccessibleName")) {
+        auto* widget = qobject_cast<QWidget*>(control);
+        if (widget) widget->setAccessibleName(value);
+        return widget != nullptr;
+    }
     if (path.size() == 1 && is(first, "Hint")) {
         auto* widget = qobject_cast<QWidget*>(control);
         if (widget) widget->setToolTip(plainToolTip(value));

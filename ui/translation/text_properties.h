@@ -3,6 +3,7 @@
 // each kind of widget the windows use:
 //   Caption          label, button, group box, lamp, a text inside a chart; a window's title
 //   Hint             tooltip of any widget
+//   AccessibleName   what a screen reader announces, for controls that show no text of their own
 //   Text             the whole text of a memo
 //   Items[i]         entries of a combo box or list
 //   Tabs[i]          tab captions
