@@ -2,6 +2,7 @@
 // breaks, unknown names, any letter case), the missing file, the tester's language messages, the
 // copied texts and the vehicle tree.
 #include <qcustomplot.h>
+#include <QAccessible>
 #include <QComboBox>
 #include <QLabel>
 #include <QMessageBox>
@@ -53,6 +54,7 @@ class TranslationTest : public QObject {
                           "JvImageComboBox1.Items[7] = beyond the list\n"
                           "Label71.Caption = <b>not bold</b>\n"
                           "SpinEdit1.Hint = Line width\n"
+                          "SpinEdit4_caption.Caption = Width\n"
                           "NoSuchControl.Caption = ignored\n"
                           "JvXPButton30.Colour = ignored\n"
                           "[Form2]\nCaption = Vehicle data\nLabel1.Caption = Model\n"
@@ -71,6 +73,10 @@ class TranslationTest : public QObject {
         QCOMPARE(markup->textFormat(), Qt::PlainText);
         QCOMPARE(w.form1.findChild<QWidget*>("SpinEdit1")->toolTip(), QString("Line width"));
         QCOMPARE(w.form1.findChild<QWidget*>("SpinEdit1")->accessibleName(), QString("Line width"));
+        // A box without a text of its own is announced by its caption, in the new language.
+        QAccessibleInterface* width =
+            QAccessible::queryAccessibleInterface(w.form1.findChild<QWidget*>("SpinEdit4"));
+        QCOMPARE(width->text(QAccessible::Name), QString("Width"));
         QCOMPARE(text(&w.form1, "JvXPButton30"), QString("Hilfe"));
         QCOMPARE(w.form2->windowTitle(), QString("Vehicle data"));
         QCOMPARE(text(w.form2, "Label1"), QString("Model"));

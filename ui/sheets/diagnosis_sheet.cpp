@@ -38,8 +38,9 @@ QWidget* DiagnosisSheet::buildCurvePanel() {
     width_->setObjectName("SpinEdit6");
     width_->setRange(1, 3);
     width_->setValue(1);
-    form->addRow(makeLabel("Panel9_colour", "Farbe", panel9_), colour_);
-    form->addRow(makeLabel("Panel9_width", "Breite", panel9_), width_);
+    // The captions are the boxes' buddies, so a screen reader names the boxes by them.
+    addCaptionedRow(form, makeLabel("Panel9_colour", "Farbe", panel9_), colour_);
+    addCaptionedRow(form, makeLabel("Panel9_width", "Breite", panel9_), width_);
     return panel9_;
 }
 

@@ -86,8 +86,8 @@ void ScopeSheet::addCurveStyle(QVBoxLayout* column) {
     width_->setObjectName("SpinEdit4");
     width_->setRange(1, 3);
     width_->setValue(1);
-    form->addRow(makeLabel("ColSel2_caption", "Farbe", this), colour_);
-    form->addRow(makeLabel("SpinEdit4_caption", "Breite", this), width_);
+    addCaptionedRow(form, makeLabel("ColSel2_caption", "Farbe", this), colour_);
+    addCaptionedRow(form, makeLabel("SpinEdit4_caption", "Breite", this), width_);
     column->addLayout(form);
 }
 

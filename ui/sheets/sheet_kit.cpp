@@ -40,4 +40,9 @@ HoldRow addHoldRow(QVBoxLayout* column, const QString& lampName, const QString& 
     return {lamp, button};
 }
 
+void addCaptionedRow(QFormLayout* form, QLabel* caption, QWidget* field) {
+    caption->setBuddy(field);
+    form->addRow(caption, field);
+}
+
 }  // namespace zk::ui

@@ -1,6 +1,8 @@
 #pragma once
 // Builders shared by the side sheets: the column layout, the "Hauptmenu" button and the hold
 // indicator row ("Anzeige festhalten" with its lamp).
+#include <QFormLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -22,5 +24,9 @@ struct HoldRow {
 };
 HoldRow addHoldRow(QVBoxLayout* column, const QString& lampName, const QString& buttonName,
                    bool& flag, QWidget* parent);
+
+// A form row whose caption is the field's buddy: a screen reader names the field by the caption,
+// in whichever language the caption is.
+void addCaptionedRow(QFormLayout* form, QLabel* caption, QWidget* field);
 
 }  // namespace zk::ui
