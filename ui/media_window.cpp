@@ -7,6 +7,7 @@
 #include "media/form3.h"
 #include "media/screenshot.h"
 #include "ui/main_window.h"
+#include "ui/message_texts.h"
 
 namespace zk::ui {
 
@@ -28,7 +29,8 @@ void TForm1::buildMedia() {
 }
 
 void TForm1::takeScreenshot() {
-    const QString error = zk::media::takeScreenshot(*this, folders_.currentVehicle);
+    const QString error = zk::media::takeScreenshot(
+        *this, folders_.currentVehicle, QDateTime::currentDateTime(), mediaErrorTexts(this));
     if (!error.isEmpty()) QMessageBox::critical(this, QStringLiteral("ZELKOR-II"), error);
 }
 
