@@ -22,6 +22,8 @@ constexpr MessageText kTexts[] = {
     {"msgFolderNotMade", "Der Ordner %1 kann nicht angelegt werden."},
     {"msgFileNotSaved", "Die Datei %1 kann nicht gespeichert werden: %2"},
     {"msgEmptyImage", "leeres Bild."},
+    // the vehicle page
+    {"msgVehicleDataNotSaved", "Die Fahrzeugdaten können nicht gespeichert werden:\n\n%1"},
     // the colour of the throttle potentiometer's status bar, for screen readers
     {"msgColourGreen", "grün"},
     {"msgColourRed", "rot"},
