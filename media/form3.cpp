@@ -49,7 +49,13 @@ Form3Prompts messageBoxes(QWidget* owner) {
     return {
         .inform = [owner](const QString& title,
                           const QString& text) { QMessageBox::information(owner, title, text); },
-        .error = [owner](const QString& text) { QMessageBox::critical(owner, "ZELKOR-II", text); },
+        .error =
+            [owner](const QString& text) {
+                // A path is no markup.
+                QMessageBox box(QMessageBox::Critical, "ZELKOR-II", text, QMessageBox::Ok, owner);
+                box.setTextFormat(Qt::PlainText);
+                box.exec();
+            },
         .choose =
             [owner](const QString& title, const QStringList& items, int current) {
                 bool ok = false;

@@ -61,14 +61,9 @@ void runPrintPreview(QWidget* parent, const PagePainter& paint, const PdfPathQue
     QObject::connect(save, &QAction::triggered, &preview, [parent, &preview, &paint, &ask] {
         const QString path = ask ? ask(&preview, suggestedPdfPath()) : QString();
         if (path.isEmpty()) return;
-        if (!writePdf(path, paint, preview.printer())) {
-            QMessageBox box(
-                QMessageBox::Warning, QStringLiteral("ZELKOR-II"),
-                messageText(parent, "msgPdfNotSaved").arg(QDir::toNativeSeparators(path)),
-                QMessageBox::Ok, &preview);
-            box.setTextFormat(Qt::PlainText);  // a file name is no markup
-            box.exec();
-        }
+        if (!writePdf(path, paint, preview.printer()))
+            tellPlain(&preview, QMessageBox::Warning,
+                      messageText(parent, "msgPdfNotSaved").arg(QDir::toNativeSeparators(path)));
     });
     if (auto* bar = preview.findChild<QToolBar*>()) {
         bar->addSeparator();

@@ -31,7 +31,7 @@ void TForm1::buildMedia() {
 void TForm1::takeScreenshot() {
     const QString error = zk::media::takeScreenshot(
         *this, folders_.currentVehicle, QDateTime::currentDateTime(), mediaErrorTexts(this));
-    if (!error.isEmpty()) QMessageBox::critical(this, QStringLiteral("ZELKOR-II"), error);
+    if (!error.isEmpty()) tellPlain(this, QMessageBox::Critical, error);
 }
 
 }  // namespace zk::ui

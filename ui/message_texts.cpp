@@ -60,4 +60,10 @@ zk::media::MediaErrorTexts mediaErrorTexts(const QWidget* anywhere) {
             messageText(anywhere, "msgEmptyImage")};
 }
 
+void tellPlain(QWidget* parent, QMessageBox::Icon icon, const QString& text) {
+    QMessageBox box(icon, QStringLiteral("ZELKOR-II"), text, QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
 }  // namespace zk::ui

@@ -2,6 +2,7 @@
 // The main window's message texts: hidden labels the language files translate like any other
 // control, read when a message is shown (never kept), so a message follows the language in
 // force. The defaults in the table are the German texts.
+#include <QMessageBox>
 #include <QString>
 #include <span>
 
@@ -25,5 +26,7 @@ void addMessageTexts(QWidget* window);
 QString messageText(const QWidget* anywhere, const char* name);
 // The wording of screenshot errors.
 zk::media::MediaErrorTexts mediaErrorTexts(const QWidget* anywhere);
+// A modal "ZELKOR-II" box with an OK button; the text is shown as it stands (a path is no markup).
+void tellPlain(QWidget* parent, QMessageBox::Icon icon, const QString& text);
 
 }  // namespace zk::ui

@@ -51,7 +51,7 @@ RecordingControls::RecordingControls(WindowServices& services, CurvesSheet& shee
                                      QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
     };
     showError = [this](const QString& text) {
-        QMessageBox::warning(sheet_.window(), QStringLiteral("ZELKOR-II"), text);
+        tellPlain(sheet_.window(), QMessageBox::Warning, text);
     };
     localTime = [] {
         const std::time_t t = std::time(nullptr);
