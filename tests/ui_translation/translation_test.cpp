@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -183,6 +184,22 @@ class TranslationTest : public QObject {
         QVERIFY(has("Motorcycle"));
         QVERIFY(has("Automobile"));
         QVERIFY(!has("Bike"));
+    }
+
+    // Qt's own texts (standard buttons, file and print dialogs) follow too, where Qt's
+    // translations are installed.
+    void qtsOwnTextsFollowTheLanguage() {
+        if (!QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) +
+                               "/qtbase_de.qm"))
+            QSKIP("Qt's German translations are not installed");
+        QTemporaryDir dir;
+        copyBuiltLanguageFiles(dir.path());
+        ThreeWindows w(dir.path());
+        const auto yes = [] { return QCoreApplication::translate("QPlatformTheme", "&Yes"); };
+        w.form1.Translate(1);
+        QCOMPARE(yes(), QString("&Ja"));
+        w.form1.Translate(2);
+        QCOMPARE(yes(), QString("&Yes"));
     }
 
     // Message texts are read from their hidden labels when shown: the main window's screenshot

@@ -11,6 +11,7 @@
 #include "language/scramble.h"
 #include "media/form3.h"
 #include "ui/main_window.h"
+#include "ui/translation/qt_texts.h"
 #include "ui/translation/text_copies.h"
 #include "ui/translation/translator.h"
 #include "ui/vehicles/vehicle_controller.h"
@@ -68,6 +69,7 @@ void TForm1::Translate(int language) {
             if (auto* picture = findChild<QPushButton*>("JvXPButton91"))
                 bild->setText(picture->text());
     if (currentPage() == zk::Page::Fahrzeuge && vehicles()) vehicles()->FahrzeugeShow();
+    useQtTexts(this, language);
     // As on any change of language: widgets that form texts from translated ones form them anew.
     for (QWidget* window : windows) {
         QEvent changed(QEvent::LanguageChange);
