@@ -2,10 +2,8 @@
 // breaks, unknown names, any letter case), the missing file, the tester's language messages, the
 // copied texts and the vehicle tree.
 #include <qcustomplot.h>
-#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
-#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTreeWidget>
