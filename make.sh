@@ -14,6 +14,7 @@ packages=(
     libgl-dev libqcustomplot-dev libftdi1-dev
     libavformat-dev libavcodec-dev libavutil-dev libswscale-dev
     gstreamer1.0-plugins-good
+    qt6-translations-l10n
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth fonts-dejavu-core
     dpkg-dev file desktop-file-utils appstream

@@ -20,11 +20,42 @@ namespace {
 constexpr int kExtraWidth = 145;
 constexpr int kExtraHeight = 50;
 
+// The window's message texts: hidden labels the language files translate, read when a message
+// is shown. German defaults.
+const MediaErrorTexts kGermanMediaErrors;
+const struct {
+    const char* name;
+    QString text;
+} kMessageTexts[] = {
+    {"msgNoCaptureDevice", QStringLiteral("Kein Aufnahmegerät gefunden!")},
+    {"msgVideoNotWritten", QStringLiteral("Das Video kann nicht geschrieben werden:\n%1")},
+    {"msgFolderNotMade", kGermanMediaErrors.folderNotMade},
+    {"msgFileNotSaved", kGermanMediaErrors.fileNotSaved},
+    {"msgEmptyImage", kGermanMediaErrors.emptyImage},
+};
+
+void addMessageTexts(QWidget* window) {
+    for (const auto& m : kMessageTexts) {
+        auto* label = new QLabel(window);
+        label->setObjectName(m.name);
+        label->setTextFormat(Qt::PlainText);
+        label->setText(m.text);
+        label->setVisible(false);
+        label->setAttribute(Qt::WA_DontShowOnScreen);
+    }
+}
+
 Form3Prompts messageBoxes(QWidget* owner) {
     return {
         .inform = [owner](const QString& title,
                           const QString& text) { QMessageBox::information(owner, title, text); },
-        .error = [owner](const QString& text) { QMessageBox::critical(owner, "ZELKOR-II", text); },
+        .error =
+            [owner](const QString& text) {
+                // A path is no markup.
+                QMessageBox box(QMessageBox::Critical, "ZELKOR-II", text, QMessageBox::Ok, owner);
+                box.setTextFormat(Qt::PlainText);
+                box.exec();
+            },
         .choose =
             [owner](const QString& title, const QStringList& items, int current) {
                 bool ok = false;
@@ -61,6 +92,7 @@ TForm3::TForm3(Camera& camera, std::function<QString()> currentVehicleFolder, QW
       vehicle_folder_(std::move(currentVehicleFolder)),
       prompts_(messageBoxes(this)) {
     setObjectName("Form3");
+    addMessageTexts(this);
     recorder_.setParent(this);
     setWindowTitle("Picture + Video");
     auto* row = new QHBoxLayout(this);
@@ -103,7 +135,7 @@ TForm3::TForm3(Camera& camera, std::function<QString()> currentVehicleFolder, QW
     connect(&camera_, &Camera::soundArrived, &recorder_, &AviRecorder::addSound);
     connect(&recorder_, &AviRecorder::failed, this, [this](const QString& error) {
         stopRecording();
-        prompts_.error(QStringLiteral("Das Video kann nicht geschrieben werden:\n") + error);
+        prompts_.error(message("msgVideoNotWritten").arg(error));
     });
 }
 
@@ -158,7 +190,7 @@ bool TForm3::START_GRABB() {
     }
     if (!ok) {
         live_ = false;
-        prompts_.error(QStringLiteral("Kein Aufnahmegerät gefunden!"));
+        prompts_.error(message("msgNoCaptureDevice"));
         close();
     }
     return ok;
@@ -184,22 +216,22 @@ void TForm3::unableToShowDialog() {
 void TForm3::videoSourceClicked() {
     const QStringList sources = camera_.sources();
     if (sources.isEmpty()) return unableToShowDialog();
-    const int chosen = prompts_.choose("Video Source", sources, camera_.currentSource());
+    const int chosen = prompts_.choose(source_->text(), sources, camera_.currentSource());
     if (chosen >= 0 && chosen != camera_.currentSource()) camera_.chooseSource(chosen);
 }
 
 void TForm3::videoFormatClicked() {
     const QStringList formats = camera_.formats();
     if (formats.isEmpty()) return unableToShowDialog();
-    const int chosen = prompts_.choose("Video Format", formats, camera_.currentFormat());
+    const int chosen = prompts_.choose(format_->text(), formats, camera_.currentFormat());
     if (chosen >= 0) camera_.chooseFormat(chosen);
     fitToCaptureArea();
 }
 
 void TForm3::startVideoClicked() {
     if (recorder_.recording() || !live_) return;
-    const MediaTarget target =
-        prepareMediaFile(vehicle_folder_(), MediaKind::Video, QDateTime::currentDateTime());
+    const MediaTarget target = prepareMediaFile(vehicle_folder_(), MediaKind::Video,
+                                                QDateTime::currentDateTime(), mediaErrorTexts());
     if (target.path.isEmpty()) return prompts_.error(target.error);
     QCoreApplication::processEvents();
     const SoundFormat sound = camera_.startSound();
@@ -230,11 +262,22 @@ void TForm3::enableButtons(bool on) {
 void TForm3::SAVE() {
     stopRecording();
     const QImage shown = capture_->grab().toImage();
-    const MediaTarget target =
-        prepareMediaFile(vehicle_folder_(), MediaKind::Picture, QDateTime::currentDateTime());
-    const QString error = target.path.isEmpty() ? target.error : saveJpeg(shown, target.path);
+    const MediaErrorTexts texts = mediaErrorTexts();
+    const MediaTarget target = prepareMediaFile(vehicle_folder_(), MediaKind::Picture,
+                                                QDateTime::currentDateTime(), texts);
+    const QString error =
+        target.path.isEmpty() ? target.error : saveJpeg(shown, target.path, texts);
     if (!error.isEmpty()) prompts_.error(error);
     close();
+}
+
+QString TForm3::message(const char* name) const {
+    const auto* label = findChild<QLabel*>(name, Qt::FindDirectChildrenOnly);
+    return label ? label->text() : QString();
+}
+
+MediaErrorTexts TForm3::mediaErrorTexts() const {
+    return {message("msgFolderNotMade"), message("msgFileNotSaved"), message("msgEmptyImage")};
 }
 
 void TForm3::keyPressEvent(QKeyEvent* event) {

@@ -10,6 +10,7 @@
 
 #include "media/avi_recorder.h"
 #include "media/camera.h"
+#include "media/media_files.h"
 
 class QLabel;
 class QPushButton;
@@ -74,6 +75,9 @@ class TForm3 : public QDialog {
     void frameArrived(const QImage& image, qint64 timestampUs);
     void enableButtons(bool on);
     void unableToShowDialog();
+    // The text of the hidden message label `name`, as the language in force words it.
+    QString message(const char* name) const;
+    MediaErrorTexts mediaErrorTexts() const;
 
     Camera& camera_;
     std::function<QString()> vehicle_folder_;

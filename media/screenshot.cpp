@@ -24,11 +24,12 @@ QImage captureWindow(QWidget& window) {
     return top->grab().toImage();
 }
 
-QString takeScreenshot(QWidget& window, const QString& vehicleFolder, const QDateTime& when) {
+QString takeScreenshot(QWidget& window, const QString& vehicleFolder, const QDateTime& when,
+                       const MediaErrorTexts& texts) {
     const QImage image = captureWindow(window);
-    const MediaTarget target = prepareMediaFile(vehicleFolder, MediaKind::Screen, when);
+    const MediaTarget target = prepareMediaFile(vehicleFolder, MediaKind::Screen, when, texts);
     if (target.path.isEmpty()) return target.error;
-    return saveJpeg(image, target.path);
+    return saveJpeg(image, target.path, texts);
 }
 
 }  // namespace zk::media

@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QString>
 
+#include "media/media_files.h"
+
 class QWidget;
 
 namespace zk::media {
@@ -12,9 +14,10 @@ namespace zk::media {
 // The window as shown; never null for a window that has a size.
 QImage captureWindow(QWidget& window);
 
-// Screenshot: captureWindow saved as JPEG into vehicleFolder + "/Screen". Returns the error text,
-// empty on success; nothing is written on failure.
+// Screenshot: captureWindow saved as JPEG into vehicleFolder + "/Screen". Returns the error text
+// worded by `texts`, empty on success; nothing is written on failure.
 QString takeScreenshot(QWidget& window, const QString& vehicleFolder,
-                       const QDateTime& when = QDateTime::currentDateTime());
+                       const QDateTime& when = QDateTime::currentDateTime(),
+                       const MediaErrorTexts& texts = {});
 
 }  // namespace zk::media

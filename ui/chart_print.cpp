@@ -13,6 +13,8 @@
 #include <QToolBar>
 #include <vector>
 
+#include "ui/message_texts.h"
+
 namespace zk::ui {
 
 QString suggestedPdfPath() {
@@ -23,7 +25,7 @@ QString suggestedPdfPath() {
 }
 
 QString askPdfPath(QWidget* parent, const QString& suggested) {
-    QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("Als PDF speichern"),
+    QString path = QFileDialog::getSaveFileName(parent, messageText(parent, "msgSavePdf"),
                                                 suggested, QStringLiteral("PDF (*.pdf)"));
     if (!path.isEmpty() && QFileInfo(path).suffix().compare("pdf", Qt::CaseInsensitive) != 0)
         path += ".pdf";
@@ -49,18 +51,19 @@ void runPrintPreview(QWidget* parent, const PagePainter& paint, const PdfPathQue
     preview.setWindowTitle(QStringLiteral("ZELKOR-II Printpreview"));
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
                      [&paint](QPrinter* printer) { paint(printer); });
-    auto* save = new QAction(QStringLiteral("Als PDF speichern…"), &preview);
+    // Our texts are read from the window that asked for the preview: the preview is a window
+    // of its own.
+    const QString saveText = messageText(parent, "msgSavePdf");
+    auto* save = new QAction(saveText + QStringLiteral("…"), &preview);
     save->setObjectName("savePdf");
     save->setIcon(preview.style()->standardIcon(QStyle::SP_DialogSaveButton));
-    save->setToolTip(QStringLiteral("Als PDF speichern"));
-    QObject::connect(save, &QAction::triggered, &preview, [&preview, &paint, &ask] {
+    save->setToolTip(saveText);
+    QObject::connect(save, &QAction::triggered, &preview, [parent, &preview, &paint, &ask] {
         const QString path = ask ? ask(&preview, suggestedPdfPath()) : QString();
         if (path.isEmpty()) return;
         if (!writePdf(path, paint, preview.printer()))
-            QMessageBox::warning(
-                &preview, QStringLiteral("ZELKOR-II"),
-                QStringLiteral("Die PDF-Datei konnte nicht gespeichert werden:\n") +
-                    QDir::toNativeSeparators(path));
+            tellPlain(&preview, QMessageBox::Warning,
+                      messageText(parent, "msgPdfNotSaved").arg(QDir::toNativeSeparators(path)));
     });
     if (auto* bar = preview.findChild<QToolBar*>()) {
         bar->addSeparator();

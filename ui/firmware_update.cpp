@@ -33,7 +33,8 @@ FirmwareUpdate::FirmwareUpdate(UpdatePage& page, UpdateSheet& sheet, LinkControl
       state_(window.state()),
       beende_(beende),
       chooser_([this](const QString& folder) {
-          return QFileDialog::getOpenFileName(page_.window(), "Updatedatei auswählen", folder,
+          // Titled like the file-choice button's tooltip, in the language in force.
+          return QFileDialog::getOpenFileName(page_.window(), page_.chooseFile()->toolTip(), folder,
                                               "BIN File (*.V2)");
       }) {
     timer4_.setObjectName("Timer4");

@@ -23,6 +23,7 @@
 #include "ui/instruments/instruments.h"
 #include "ui/link_controller.h"
 #include "ui/main_menu_sheet.h"
+#include "ui/message_texts.h"
 #include "ui/navigation.h"
 #include "ui/pages/fault_memory_view.h"
 #include "ui/pages/info_page.h"
@@ -48,6 +49,7 @@ TForm1::TForm1(zk::Driver& driver, WindowFolders folders, QWidget* parent)
       folders_(std::move(folders)),
       help_(folders_.application) {
     setObjectName("Form1");
+    addMessageTexts(this);
     setWindowTitle("ZELKOR-II  Diagnose- und Synchrontester  ");
     setMinimumSize(800, 550);
     setMaximumSize(1280, 1024);

@@ -7,6 +7,7 @@
 #include "media/form3.h"
 #include "media/screenshot.h"
 #include "ui/main_window.h"
+#include "ui/message_texts.h"
 
 namespace zk::ui {
 
@@ -28,8 +29,9 @@ void TForm1::buildMedia() {
 }
 
 void TForm1::takeScreenshot() {
-    const QString error = zk::media::takeScreenshot(*this, folders_.currentVehicle);
-    if (!error.isEmpty()) QMessageBox::critical(this, QStringLiteral("ZELKOR-II"), error);
+    const QString error = zk::media::takeScreenshot(
+        *this, folders_.currentVehicle, QDateTime::currentDateTime(), mediaErrorTexts(this));
+    if (!error.isEmpty()) tellPlain(this, QMessageBox::Critical, error);
 }
 
 }  // namespace zk::ui

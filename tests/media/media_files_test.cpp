@@ -89,6 +89,26 @@ class MediaFilesTest : public QObject {
         QVERIFY(!QFile::exists(dir.path() + "/empty.jpg"));
     }
 
+    // The window's wording is used as given; a '%' in a folder name is not taken for a
+    // placeholder.
+    void errorsAreWordedByTheCallersTexts() {
+        QTemporaryDir dir;
+        const QString vehicle = dir.path() + "/50%2 off";
+        const zk::media::MediaErrorTexts english{"The folder %1 cannot be created.",
+                                                 "The file %1 cannot be saved: %2",
+                                                 "empty picture."};
+        QFile blocker(vehicle);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        const QString folder = QDir::toNativeSeparators(vehicle + "/Screen");
+        QCOMPARE(
+            zk::media::prepareMediaFile(vehicle, MediaKind::Screen, QDateTime(), english).error,
+            "The folder " + folder + " cannot be created.");
+        const QString file = dir.path() + "/50%1.jpg";
+        QCOMPARE(zk::media::saveJpeg(QImage(), file, english),
+                 "The file " + QDir::toNativeSeparators(file) + " cannot be saved: empty picture.");
+    }
+
     void listingGivesFilesSubFoldersAndHiddenEntries() {
         QTemporaryDir dir;
         for (const char* f : {"a.jpg", ".hidden.jpg"}) {

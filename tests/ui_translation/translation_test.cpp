@@ -192,6 +192,61 @@ class TranslationTest : public QObject {
         QVERIFY(has("Automobile"));
         QVERIFY(!has("Bike"));
     }
+
+    // Qt's own texts (standard buttons, file and print dialogs) follow too, where Qt's
+    // translations are installed.
+    void qtsOwnTextsFollowTheLanguage() {
+        if (!QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) +
+                               "/qtbase_de.qm"))
+            QSKIP("Qt's German translations are not installed");
+        QTemporaryDir dir;
+        copyBuiltLanguageFiles(dir.path());
+        ThreeWindows w(dir.path());
+        const auto yes = [] { return QCoreApplication::translate("QPlatformTheme", "&Yes"); };
+        w.form1.Translate(1);
+        QCOMPARE(yes(), QString("&Ja"));
+        w.form1.Translate(2);
+        QCOMPARE(yes(), QString("&Yes"));
+    }
+
+    // Message texts are read from their hidden labels when shown: the main window's screenshot
+    // error and the picture window's missing camera speak English after Translate(2), and the
+    // fixed-channel buttons are described with the translated caption.
+    void messagesFollowTheLanguage() {
+        QTemporaryDir dir;
+        writeLanguageFile(dir.path(), "English.zlt",
+                          "[Form1]\nmsgFolderNotMade.Caption = The folder %1 cannot be created.\n"
+                          "fixedChannelCaption.Caption = Fixed throttle\n"
+                          "[Form3]\nmsgNoCaptureDevice.Caption = No capture device found!\n");
+        QFile blocker(dir.path() + "/Screen");  // a file where the screenshot folder belongs
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        ThreeWindows w(dir.path());
+        w.form1.Translate(2);
+
+        QString shown;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                shown = box->text();
+                box->accept();
+            }
+        });
+        answer.start(20);
+        w.form1.findChild<QPushButton*>("JvXPButton8")->click();  // "Screenshot"
+        QCOMPARE(shown, "The folder " + QDir::toNativeSeparators(dir.path() + "/Screen") +
+                            " cannot be created.");
+
+        QStringList errors;
+        w.form3->setPrompts(
+            {.inform = {}, .error = [&](const QString& text) { errors << text; }, .choose = {}});
+        w.camera.present = false;
+        w.form3->showVideoMode();
+        QTRY_COMPARE(errors, QStringList{"No capture device found!"});
+
+        QCOMPARE(w.form1.findChild<QPushButton*>("JvXPButton55")->accessibleDescription(),
+                 QString("Fixed throttle 1"));
+    }
 };
 
 QTEST_MAIN(TranslationTest)

@@ -4,6 +4,7 @@
 
 #include <QLabel>
 
+#include "ui/message_texts.h"
 #include "ui/page_frame.h"
 #include "ui/pages/brake_page.h"
 #include "ui/pages/dwell_page.h"
@@ -125,7 +126,8 @@ void ThrottleTraceView::setStatus(zk::modes::ThrottleStatus status) {
     p->lowCaption()->setVisible(low);
     p->okCaption()->setVisible(!low);
     p->setStatusColour(low ? QColor(0, 255, 0) : QColor(255, 0, 0));
-    p->statusBar()->setAccessibleDescription(low ? QStringLiteral("grün") : QStringLiteral("rot"));
+    p->statusBar()->setAccessibleDescription(
+        messageText(p, low ? "msgColourGreen" : "msgColourRed"));
 }
 
 void ThrottleTraceView::plotTrace(const std::array<double, zk::modes::SignalTrace::kLength>& v) {

@@ -2,6 +2,7 @@
 
 #include <qcustomplot.h>
 
+#include <QLabel>
 #include <QPlainTextEdit>
 
 #include "ui/page_frame.h"
@@ -12,6 +13,7 @@
 #include "ui/pages/prompt_page.h"
 #include "ui/pages/result_page.h"
 #include "ui/sheets/diagnosis_sheet.h"
+#include "ui/translation/text_properties.h"
 #include "ui/widgets/widget_support.h"
 
 namespace zk::ui {
@@ -123,8 +125,11 @@ void FaultMemoryPages::plotTrace(TraceChart c, const zk::modes::SignalTrace& tra
     }
     plot->graph(0)->setData(x, y, true);
     plot->replot(QCustomPlot::rpQueuedReplot);
-    const QString name = c == TraceChart::Chart6 ? QStringLiteral("Signalverlauf Motronic")
-                                                 : QStringLiteral("Signalverlauf ABS");
+    // Named as the page names it, in the language in force: the chart's title, the caption.
+    const QLabel* caption = pages_.absTrace() ? pages_.absTrace()->chartCaption() : nullptr;
+    const QString name = c == TraceChart::Chart6 ? textProperty(plot, QStringLiteral("Title"))
+                         : caption               ? caption->text()
+                                                 : QString();
     publishAccessible(plot, name, QString::fromStdString(zk::modes::describeTrace(trace)));
 }
 

@@ -1,6 +1,7 @@
 // TForm1::Translate: the language file of the chosen language applied to all three windows, then
 // the texts the program copies from hidden labels and master controls to where they are shown,
 // and the vehicle tree rebuilt when it is shown.
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -10,6 +11,7 @@
 #include "language/scramble.h"
 #include "media/form3.h"
 #include "ui/main_window.h"
+#include "ui/translation/qt_texts.h"
 #include "ui/translation/text_copies.h"
 #include "ui/translation/translator.h"
 #include "ui/vehicles/vehicle_controller.h"
@@ -67,6 +69,12 @@ void TForm1::Translate(int language) {
             if (auto* picture = findChild<QPushButton*>("JvXPButton91"))
                 bild->setText(picture->text());
     if (currentPage() == zk::Page::Fahrzeuge && vehicles()) vehicles()->FahrzeugeShow();
+    useQtTexts(this, language);
+    // As on any change of language: widgets that form texts from translated ones form them anew.
+    for (QWidget* window : windows) {
+        QEvent changed(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(window, &changed);
+    }
 }
 
 }  // namespace zk::ui

@@ -1,5 +1,6 @@
 #include "ui/vacuum/curves_sheet.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -92,8 +93,9 @@ void CurvesSheet::addChannelBlock(QVBoxLayout* layout) {
 }
 
 void CurvesSheet::addFixedBlock(QVBoxLayout* layout) {
-    layout->addWidget(
-        sectionText("fixedChannelCaption", QStringLiteral("Fixierte Ansaugklappe"), this));
+    fixed_caption_ =
+        sectionText("fixedChannelCaption", QStringLiteral("Fixierte Ansaugklappe"), this);
+    layout->addWidget(fixed_caption_);
     auto* row = new QHBoxLayout;
     row->setSpacing(2);
     static const std::array<const char*, 5> kNames{"JvXPButton31", "JvXPButton55", "JvXPButton56",
@@ -102,7 +104,6 @@ void CurvesSheet::addFixedBlock(QVBoxLayout* layout) {
         auto* button = new QPushButton(QString::number(n), this);
         button->setObjectName(kNames[size_t(n)]);
         button->setProperty("tag", n);
-        button->setAccessibleDescription(QStringLiteral("Fixierte Ansaugklappe %1").arg(n));
         button->setFixedHeight(24);
         button->setMinimumWidth(20);
         button->setStyleSheet("QPushButton { text-align: center; padding: 0px; }");
@@ -111,6 +112,20 @@ void CurvesSheet::addFixedBlock(QVBoxLayout* layout) {
         row->addWidget(button);
     }
     layout->addLayout(row);
+    describeFixedButtons();
+}
+
+// "Fixierte Ansaugklappe 2": the caption above the buttons and the button's number, so a screen
+// reader tells the buttons apart in the language in force.
+void CurvesSheet::describeFixedButtons() {
+    for (int n = 0; n < 5; ++n)
+        fixed_[size_t(n)]->setAccessibleDescription(fixed_caption_->text() + ' ' +
+                                                    QString::number(n));
+}
+
+void CurvesSheet::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) describeFixedButtons();
+    SideSheet::changeEvent(event);
 }
 
 void CurvesSheet::addRecordBlock(QVBoxLayout* layout) {

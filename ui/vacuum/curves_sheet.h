@@ -30,13 +30,19 @@ class CurvesSheet : public SideSheet {
   signals:
     void fixedChannelClicked(int n);
 
+  protected:
+    // After a change of language the fixed-channel buttons are described anew.
+    void changeEvent(QEvent* event) override;
+
   private:
+    void describeFixedButtons();
     void addChannelBlock(QVBoxLayout* layout);
     void addFixedBlock(QVBoxLayout* layout);
     void addRecordBlock(QVBoxLayout* layout);
 
     std::array<ChannelLedCell*, 4> cells_{};
     std::array<QPushButton*, 5> fixed_{};
+    QLabel* fixed_caption_ = nullptr;
     Lamp *record_led_ = nullptr, *play_led_ = nullptr, *pause_led_ = nullptr;
     QSlider* slider_ = nullptr;
 };

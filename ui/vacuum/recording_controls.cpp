@@ -10,6 +10,7 @@
 
 #include "protocol/commands.h"
 #include "recording/log_name.h"
+#include "ui/message_texts.h"
 #include "ui/vacuum/curves_sheet.h"
 #include "ui/widgets/lamp.h"
 #include "vacuum/gauge_reset.h"
@@ -50,7 +51,7 @@ RecordingControls::RecordingControls(WindowServices& services, CurvesSheet& shee
                                      QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
     };
     showError = [this](const QString& text) {
-        QMessageBox::warning(sheet_.window(), QStringLiteral("ZELKOR-II"), text);
+        tellPlain(sheet_.window(), QMessageBox::Warning, text);
     };
     localTime = [] {
         const std::time_t t = std::time(nullptr);
@@ -77,8 +78,7 @@ void RecordingControls::LOG_ON() {
     const std::string name = zk::recording::recordingFileName(localTime());
     const QString path = QDir(hooks_.vehicleFolder()).filePath(QString::fromStdString(name));
     if (!writer_.open(path.toStdString()))
-        tellOnce(QStringLiteral("Die Aufzeichnung kann nicht angelegt werden:\n%1")
-                     .arg(QString::fromStdString(writer_.error())));
+        tellOnce(message("msgRecordingNotCreated").arg(QString::fromStdString(writer_.error())));
 }
 
 void RecordingControls::LOG_OFF() {
@@ -88,8 +88,7 @@ void RecordingControls::LOG_OFF() {
 // Blocks arriving while the file is closed (after a page change) are not written.
 void RecordingControls::writeLine(const std::string& line) {
     if (writer_.isOpen() && !writer_.writeLine(line))
-        tellOnce(QStringLiteral("Die Aufzeichnung kann nicht geschrieben werden:\n%1")
-                     .arg(QString::fromStdString(writer_.error())));
+        tellOnce(message("msgRecordingNotWritten").arg(QString::fromStdString(writer_.error())));
 }
 
 // Told after the current handler (a dispatch, a click) has finished, never inside it.
@@ -168,13 +167,13 @@ void RecordingControls::playClick() {
     pipeline_.setFixedChannelDisplay(0);
     if (!playback_.open(file.toStdString())) {
         // The error is shown and the program is live again: reception never stays stopped.
-        showError(QString::fromStdString(playback_.error()));
+        showError(message("msgRecordingNotRead").arg(QString::fromStdString(playback_.error())));
         backToLive();
         return;
     }
     if (playback_.lineCount() == 0) {
         playback_.release();
-        if (askYesNo(QString::fromUtf8(kEmptyRecordingQuestion))) QFile::remove(file);
+        if (askYesNo(message("msgRecordingEmpty"))) QFile::remove(file);
         backToLive();
         return;
     }
@@ -233,10 +232,15 @@ void RecordingControls::play(const std::string& block) {
 
 // The recording vanished or got shorter while playing: told once, then stopped as by "stop".
 void RecordingControls::readFailed() {
-    const QString text = QString::fromStdString(playback_.error());
+    const QString text =
+        message("msgRecordingNotRead").arg(QString::fromStdString(playback_.error()));
     told_ = false;
     tellOnce(text);
     stopClick();
+}
+
+QString RecordingControls::message(const char* name) const {
+    return messageText(&sheet_, name);
 }
 
 void RecordingControls::playbackEndedByMainMenu() {

@@ -34,9 +34,6 @@ struct RecordingHooks {
     std::function<std::string_view()> receiveText;        // ReceiveText
 };
 
-inline constexpr const char* kEmptyRecordingQuestion =
-    "Die gewählte Datei enthält keine Daten.\rSoll die Datei gelöscht werden?";
-
 class RecordingControls : public QObject {
     Q_OBJECT
   public:
@@ -76,6 +73,7 @@ class RecordingControls : public QObject {
     void holdLink(bool held);
     void readFailed();
     void tellOnce(const QString& text);
+    QString message(const char* name) const;  // a message label's text in the language in force
     void setButtons(bool record, bool playAndPause);
     void showLamps();
     zk::AppState& flags() { return services_.state(); }

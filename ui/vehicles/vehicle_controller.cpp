@@ -4,6 +4,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "ui/message_texts.h"
 #include "ui/pages/vehicles_page.h"
 #include "ui/vehicles/vehicle_tree.h"
 
@@ -149,9 +150,9 @@ void VehicleController::noVehicleClicked() {
 
 void VehicleController::save(const QString& folder, const VehicleRecord& record) {
     if (!store_.writeRecord(folder, record))
-        prompts_.message(
-            "Die Fahrzeugdaten können nicht gespeichert werden:\n\n" +
-            QDir::toNativeSeparators(store_.vehiclesFolder() + QDir::separator() + folder));
+        prompts_.message(messageText(&page_, "msgVehicleDataNotSaved")
+                             .arg(QDir::toNativeSeparators(store_.vehiclesFolder() +
+                                                           QDir::separator() + folder)));
 }
 
 void VehicleController::newClicked() {
