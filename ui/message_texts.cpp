@@ -27,6 +27,9 @@ constexpr MessageText kTexts[] = {
     // the colour of the throttle potentiometer's status bar, for screen readers
     {"msgColourGreen", "grün"},
     {"msgColourRed", "rot"},
+    // what screen readers say for a lamp that is lit or dark
+    {"msgLampOn", "an"},
+    {"msgLampOff", "aus"},
 };
 
 const MessageText* find(const char* name) {

@@ -12,6 +12,7 @@
 
 #include "language/scramble.h"
 #include "ui/widgets/circular_gauge.h"
+#include "ui/widgets/lamp.h"
 #include "ui/widgets/linear_gauge.h"
 #include "ui/widgets/numeric_gauge.h"
 #include "windows.h"
@@ -55,6 +56,7 @@ class TranslationTest : public QObject {
                           "Label71.Caption = <b>not bold</b>\n"
                           "SpinEdit1.Hint = Line width\n"
                           "SpinEdit4_caption.Caption = Width\n"
+                          "msgLampOff.Caption = dark\n"
                           "NoSuchControl.Caption = ignored\n"
                           "JvXPButton30.Colour = ignored\n"
                           "[Form2]\nCaption = Vehicle data\nLabel1.Caption = Model\n"
@@ -77,6 +79,8 @@ class TranslationTest : public QObject {
         QAccessibleInterface* width =
             QAccessible::queryAccessibleInterface(w.form1.findChild<QWidget*>("SpinEdit4"));
         QCOMPARE(width->text(QAccessible::Name), QString("Width"));
+        QCOMPARE(w.form1.findChild<zk::ui::Lamp*>("JvLED3")->accessibleDescription(),
+                 QString("dark"));
         QCOMPARE(text(&w.form1, "JvXPButton30"), QString("Hilfe"));
         QCOMPARE(w.form2->windowTitle(), QString("Vehicle data"));
         QCOMPARE(text(w.form2, "Label1"), QString("Model"));

@@ -11,12 +11,14 @@
 #include "language/scramble.h"
 #include "media/form3.h"
 #include "ui/main_window.h"
+#include "ui/message_texts.h"
 #include "ui/translation/qt_texts.h"
 #include "ui/translation/text_copies.h"
 #include "ui/translation/translator.h"
 #include "ui/vehicles/vehicle_controller.h"
 #include "ui/vehicles/vehicle_dialog.h"
 #include "ui/vehicles/vehicle_parts.h"
+#include "ui/widgets/lamp.h"
 
 namespace zk::ui {
 namespace {
@@ -69,6 +71,8 @@ void TForm1::Translate(int language) {
             if (auto* picture = findChild<QPushButton*>("JvXPButton91"))
                 bild->setText(picture->text());
     if (currentPage() == zk::Page::Fahrzeuge && vehicles()) vehicles()->FahrzeugeShow();
+    const QString lit = messageText(this, "msgLampOn"), dark = messageText(this, "msgLampOff");
+    for (Lamp* lamp : findChildren<Lamp*>()) lamp->setStateTexts(lit, dark);
     useQtTexts(this, language);
     // As on any change of language: widgets that form texts from translated ones form them anew.
     for (QWidget* window : windows) {

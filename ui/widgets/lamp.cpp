@@ -98,8 +98,14 @@ void Lamp::paintEvent(QPaintEvent*) {
     p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, caption_);
 }
 
+void Lamp::setStateTexts(const QString& on, const QString& off) {
+    on_text_ = on;
+    off_text_ = off;
+    updateAccessible();
+}
+
 void Lamp::updateAccessible() {
-    publishAccessible(this, caption_, on_ ? QStringLiteral("on") : QStringLiteral("off"));
+    publishAccessible(this, caption_, on_ ? on_text_ : off_text_);
 }
 
 }  // namespace zk::ui

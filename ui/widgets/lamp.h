@@ -24,6 +24,8 @@ class Lamp : public QWidget {
     void setColors(QColor onColor, QColor offColor);
     // Draws the caption right of the lamp (default); off when a label elsewhere names it.
     void setCaptionVisible(bool visible);
+    // The words a screen reader says for the two states, in the language in force.
+    void setStateTexts(const QString& on, const QString& off);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -34,6 +36,7 @@ class Lamp : public QWidget {
   private:
     void updateAccessible();
     QString caption_;
+    QString on_text_ = QStringLiteral("on"), off_text_ = QStringLiteral("off");
     QColor on_color_, off_color_, current_;
     Shape shape_;
     bool on_ = false;
