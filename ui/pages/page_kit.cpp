@@ -5,6 +5,7 @@
 #include <QTextOption>
 
 #include "ui/plain_text.h"
+#include "ui/vacuum/hidden_texts.h"
 
 namespace zk::ui {
 
@@ -24,9 +25,7 @@ QLabel* makeLabel(const QString& name, const QString& text, QWidget* parent) {
 }
 
 QLabel* makeHiddenLabel(const QString& name, const QString& text, QWidget* parent) {
-    auto* l = makeLabel(name, text, parent);
-    l->hide();
-    return l;
+    return vacuum::addHiddenText(parent, name, text);  // one kind of hidden text label
 }
 
 QLabel* makeHeading(const QString& name, const QString& text, QWidget* parent) {
