@@ -182,6 +182,7 @@ QFrame* CurvesPage::buildPanel4() {
     layout->addWidget(chart3_, 1);
     auto* fixedRow = new QHBoxLayout;
     fixedRow->setContentsMargins(4, 0, 4, 0);
+    fixedRow->setSpacing(6);
     auto* fixedText = new QLabel(QStringLiteral("Fixierte Ansaugklappe"), panel);
     fixedText->setObjectName("Label69_caption");
     fixedText->setStyleSheet("QLabel { color: #D4D0C8; }");
