@@ -117,7 +117,7 @@ class AviWriterTest : public QObject {
                                          int(tone.size() * sizeof(int16_t))));
         }
         recorder.stop(2000000);
-        QVERIFY(finished.wait(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 15000);  // may come before a wait begins
         QCOMPARE(finished.at(0).at(0).toString(), QString());
         QVERIFY(failed.isEmpty());
 
@@ -133,7 +133,7 @@ class AviWriterTest : public QObject {
         zk::media::AviRecorder recorder;
         QSignalSpy failed(&recorder, &zk::media::AviRecorder::failed);
         recorder.start("/nonexistent-folder/v.avi", {320, 240, 0, 0});
-        QVERIFY(failed.wait(5000));
+        QTRY_VERIFY_WITH_TIMEOUT(!failed.isEmpty(), 15000);  // may come before a wait begins
         QVERIFY(!failed.at(0).at(0).toString().isEmpty());
 
         if (!QFileInfo::exists("/dev/full")) QSKIP("no /dev/full here");

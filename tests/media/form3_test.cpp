@@ -117,7 +117,8 @@ class Form3Test : public QObject {
         QApplication::sendEvent(w.get(), &escape);
         QVERIFY(!w->recording());
         QVERIFY(w->isVisible());
-        QVERIFY(done.wait(5000));
+        // The recorder signals from its own thread: the signal may come before a wait would begin.
+        QTRY_VERIFY_WITH_TIMEOUT(!done.isEmpty(), 15000);
         QCOMPARE(done.at(0).at(0).toString(), QString());
         const QFileInfoList files = QDir(dir_.path() + "/Video").entryInfoList(QDir::Files);
         QCOMPARE(files.size(), 1);
