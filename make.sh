@@ -12,12 +12,14 @@ packages=(
     build-essential cmake ninja-build pkg-config ccache clang libclang-rt-14-dev
     qt6-base-dev qt6-base-dev-tools libqt6serialport6-dev qt6-multimedia-dev libqt6svg6-dev
     libgl-dev libqcustomplot-dev libftdi1-dev
+    qt6-httpserver-dev qt6-websockets-dev libqrencode-dev
     libavformat-dev libavcodec-dev libavutil-dev libswscale-dev
     gstreamer1.0-plugins-good
     qt6-translations-l10n
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth fonts-dejavu-core
-    dpkg-dev file desktop-file-utils appstream
+    dpkg-dev file desktop-file-utils appstream lintian
+    poppler-utils chromium
 )
 
 install_packages() {
