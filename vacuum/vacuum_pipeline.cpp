@@ -1,6 +1,7 @@
 #include "vacuum/vacuum_pipeline.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "vacuum/average_curve.h"
 #include "vacuum/block_decoder.h"
@@ -39,6 +40,10 @@ class PipelineParts {
     std::string logGaugeText{kZeroText};  // the log page's speed display, kept by RESET_GAUGES
     std::uint64_t discarded = 0;
     int lastSpeed = kNoSpeed;
+    int shownSpeed = kNoSpeed;  // the snapshot's speed: none again once the displays show 0
+    bool ready = false;         // Label47 shows "READY!"
+    std::uint64_t snapshots = 0;
+    std::vector<std::function<void(const VacuumSnapshot&)>> listeners;
 };
 
 VacuumPipeline::VacuumPipeline(ChannelState& state, VacuumView& view, zk::AppState& flags)
@@ -48,6 +53,23 @@ VacuumPipeline::~VacuumPipeline() = default;
 
 void VacuumPipeline::setRecordSink(std::function<void(const std::string& line)> sink) {
     parts_->recordSink = std::move(sink);
+}
+
+void VacuumPipeline::addSnapshotListener(std::function<void(const VacuumSnapshot&)> listener) {
+    if (listener) parts_->listeners.push_back(std::move(listener));
+}
+
+VacuumSnapshot VacuumPipeline::snapshot() const {
+    VacuumSnapshot s = snapshotOf(state_, parts_->shownSpeed, parts_->ready);
+    s.sequence = parts_->snapshots;
+    return s;
+}
+
+void VacuumPipeline::publishSnapshot() {
+    if (parts_->listeners.empty()) return;
+    ++parts_->snapshots;
+    const VacuumSnapshot s = snapshot();
+    for (const auto& listener : parts_->listeners) guarded([&] { listener(s); });
 }
 
 std::uint64_t VacuumPipeline::discardedBlocks() const {
@@ -104,6 +126,7 @@ int VacuumPipeline::decodeBlock(std::string_view text) {
 void VacuumPipeline::runCommonSteps(int q) {
     const int r = firstChannelSpeed(state_);
     parts_->lastSpeed = r;
+    parts_->shownSpeed = r;
     const SpeedDisplay speed = speedDisplay(r, flags_.syncLogHold);
     parts_->logGaugeText = speed.logGauge;
     view_.showSpeed(speed.gauge9, speed.gauge8, speed.logGauge);
@@ -112,6 +135,7 @@ void VacuumPipeline::runCommonSteps(int q) {
     const VacuumPage page = view_.shownPage();
     if (page == VacuumPage::Curves) showCurve(q);
     if (page == VacuumPage::SyncLog && !flags_.syncLogHold) runLogStep(q, speed.logSpeed);
+    publishSnapshot();
 }
 
 void VacuumPipeline::showCurve(int q) {
@@ -127,12 +151,16 @@ void VacuumPipeline::showCurve(int q) {
 void VacuumPipeline::runLogStep(int q, int r) {
     const SyncLog::Step step = parts_->log.addReading(q, r, state_);
     if (step == SyncLog::Step::Ready) {
+        parts_->ready = true;
         flags_.syncLogHold = true;
         view_.setSyncHold(true);
         view_.setSyncStatus(true);
         return;
     }
-    if (step == SyncLog::Step::Recorded) view_.setSyncStatus(false);
+    if (step == SyncLog::Step::Recorded) {
+        parts_->ready = false;
+        view_.setSyncStatus(false);
+    }
     view_.drawSyncLog(parts_->log.draw(state_.fixedChannel));
 }
 
@@ -148,6 +176,7 @@ void VacuumPipeline::showDifferential() {
             if (d.hasRoundGauges) view_.setRoundGauge(j, d.roundGauges[j]);
         });
     }
+    publishSnapshot();
 }
 
 void VacuumPipeline::resetGauges() {
@@ -165,6 +194,8 @@ void VacuumPipeline::resetGauges() {
         view_.showIntakeFault(0);
         view_.showSpeed(kZeroText, kZeroText, parts_->logGaugeText);
     });
+    parts_->shownSpeed = kNoSpeed;
+    publishSnapshot();
 }
 
 void VacuumPipeline::setFixedChannelDisplay(int n) {
@@ -178,14 +209,17 @@ void VacuumPipeline::setChannelMaximum(const std::array<std::int32_t, 4>& values
 }
 
 void VacuumPipeline::resetSpeedDisplays() {
+    parts_->shownSpeed = kNoSpeed;
     parts_->logGaugeText = kZeroText;
     view_.showSpeed(kZeroText, kZeroText, kZeroText);
     view_.showIntakeFault(0);
 }
 
 void VacuumPipeline::showAllOff() {
+    parts_->shownSpeed = kNoSpeed;
     parts_->logGaugeText = kZeroText;
     view_.showSpeed(kZeroText, kZeroText, kZeroText);
+    publishSnapshot();
 }
 
 void VacuumPipeline::setChannelActivity(int channel, std::int32_t value) {
@@ -196,6 +230,7 @@ void VacuumPipeline::setChannelActivity(int channel, std::int32_t value) {
 }
 
 void VacuumPipeline::clearSyncLog() {
+    parts_->ready = false;
     parts_->log.clear();
     view_.clearSyncLogPoints();
 }
@@ -204,6 +239,7 @@ void VacuumPipeline::startSyncLog() {
     clearSyncLog();
     flags_.syncLogHold = false;
     view_.setSyncHold(false);
+    publishSnapshot();
 }
 
 void VacuumPipeline::toggleSyncLogHold() {

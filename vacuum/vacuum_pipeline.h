@@ -10,6 +10,7 @@
 
 #include "protocol/app_state.h"
 #include "vacuum/channel_state.h"
+#include "vacuum/vacuum_snapshot.h"
 #include "vacuum/vacuum_view.h"
 
 namespace zk::vacuum {
@@ -40,6 +41,11 @@ class VacuumPipeline {
     void startSyncLog();       // log start after the UI checked FixedChannel != 0 and sent
                                // "M110": loesche_synchron, SyncLogHold off (SpeedHistory kept)
     void toggleSyncLogHold();  // "Anzeige festhalten": off also zeroes SpeedHistory
+    // Called with a fresh snapshot after every step that changes what the vacuum pages show
+    // (peaks, activity, reference, speed, "READY!"), on the caller's thread.
+    void addSnapshotListener(std::function<void(const VacuumSnapshot&)> listener);
+    // The latest snapshot, published or not.
+    VacuumSnapshot snapshot() const;
     std::uint64_t discardedBlocks() const;
     // The reading of the latest speed step (-1 for none), unaffected by the ">>>>" display.
     int lastSpeed() const;
@@ -50,6 +56,7 @@ class VacuumPipeline {
     void runCommonSteps(int q);
     void showCurve(int q);
     void runLogStep(int q, int r);
+    void publishSnapshot();
 
     ChannelState& state_;
     VacuumView& view_;

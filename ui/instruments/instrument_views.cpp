@@ -36,6 +36,21 @@ void plotPoints(QCustomPlot* chart, const std::array<double, N>& values, int tot
     chart->replot(QCustomPlot::rpQueuedReplot);
 }
 
+// The number of a shown text without the unit the mode appends ("13,35 V" -> "13,35").
+std::string withoutSuffix(const QString& text, const char* suffix) {
+    const QString s = QString::fromUtf8(suffix);
+    return (text.endsWith(s) ? text.chopped(s.size()) : text).trimmed().toStdString();
+}
+
+zk::modes::InstrumentReading reading(zk::modes::Instrument instrument, std::string value,
+                                     const char* unit) {
+    zk::modes::InstrumentReading r;
+    r.instrument = instrument;
+    r.value = std::move(value);
+    r.unit = unit;
+    return r;
+}
+
 }  // namespace
 
 void VoltageView::hideSheetButtons() {
@@ -48,10 +63,14 @@ void VoltageView::setNeedle(double volts) {
 }
 void VoltageView::setDigits(const QString& valueText) {
     if (VoltagePage* p = pages_.voltage()) p->digits()->setValueText(valueText);
+    readings_.publish(
+        reading(zk::modes::Instrument::Voltmeter, withoutSuffix(valueText, " V"), "V"));
 }
 
 void TemperatureView::setValueText(const QString& text) {
     if (TemperaturePage* p = pages_.temperature()) p->gauge()->setValueText(text);
+    readings_.publish(
+        reading(zk::modes::Instrument::Thermometer, withoutSuffix(text, " C"), "\u00b0C"));
 }
 void TemperatureView::setStatusText(std::string_view testerText) {
     if (TemperaturePage* p = pages_.temperature()) p->gauge()->setText(3, fromCp1252(testerText));
@@ -65,9 +84,12 @@ void DwellGauges::setDegreesPerCylinder(const QString& text) {
 }
 void DwellGauges::setDwellAngle(const QString& text) {
     if (DwellPage* p = pages_.dwell()) p->dwellAngle()->setValueText(text);
+    readings_.publish(
+        reading(zk::modes::Instrument::DwellAngle, withoutSuffix(text, " '"), "\u00b0"));
 }
 void DwellGauges::setDwellPercent(const QString& text) {
     if (DwellPage* p = pages_.dwell()) p->dwellPercent()->setValueText(text);
+    readings_.publish(reading(zk::modes::Instrument::DwellPercent, withoutSuffix(text, " %"), "%"));
 }
 
 void ThrottleTraceView::prepareStart() {
@@ -136,6 +158,7 @@ void ThrottleTraceView::plotTrace(const std::array<double, zk::modes::SignalTrac
 
 void BrakeVerdictView::setGauge(double value) {
     if (BrakePage* p = pages_.brake()) p->gauge()->setValue(value);
+    gauge_ = value;
 }
 
 void BrakeVerdictView::setVerdict(zk::modes::BrakeVerdict verdict) {
@@ -152,6 +175,9 @@ void BrakeVerdictView::setVerdict(zk::modes::BrakeVerdict verdict) {
     pal.setColor(QPalette::Window, background);
     pal.setColor(QPalette::WindowText, Qt::black);
     caption->setPalette(pal);
+    auto r = reading(zk::modes::Instrument::BrakeFluid, QString::number(gauge_).toStdString(), "");
+    r.verdict = caption->text().toStdString();
+    readings_.publish(std::move(r));
 }
 
 }  // namespace zk::ui

@@ -1,8 +1,10 @@
 #pragma once
 // The instrument pages as the instrument modes see them: each view turns what a mode shows into
-// the page's widgets (gauges, needle, charts, status bar, verdict).
+// the page's widgets (gauges, needle, charts, status bar, verdict), and publishes each reading it
+// shows to the instrument readings.
 #include "modes/brake_fluid.h"
 #include "modes/dwell_angle.h"
+#include "modes/instrument_reading.h"
 #include "modes/thermometer.h"
 #include "modes/throttle_check.h"
 #include "modes/voltmeter.h"
@@ -13,35 +15,41 @@ class ModePages;
 
 class VoltageView : public zk::modes::VoltmeterView {
   public:
-    explicit VoltageView(ModePages& pages) : pages_(pages) {}
+    VoltageView(ModePages& pages, zk::modes::InstrumentReadings& readings)
+        : pages_(pages), readings_(readings) {}
     void hideSheetButtons() override;
     void setNeedle(double volts) override;
     void setDigits(const QString& valueText) override;
 
   private:
     ModePages& pages_;
+    zk::modes::InstrumentReadings& readings_;
 };
 
 class TemperatureView : public zk::modes::ThermometerView {
   public:
-    explicit TemperatureView(ModePages& pages) : pages_(pages) {}
+    TemperatureView(ModePages& pages, zk::modes::InstrumentReadings& readings)
+        : pages_(pages), readings_(readings) {}
     void setValueText(const QString& text) override;
     void setStatusText(std::string_view testerText) override;
     void plotHistory(const std::array<double, 240>& degrees) override;
 
   private:
     ModePages& pages_;
+    zk::modes::InstrumentReadings& readings_;
 };
 
 class DwellGauges : public zk::modes::DwellView {
   public:
-    explicit DwellGauges(ModePages& pages) : pages_(pages) {}
+    DwellGauges(ModePages& pages, zk::modes::InstrumentReadings& readings)
+        : pages_(pages), readings_(readings) {}
     void setDegreesPerCylinder(const QString& text) override;
     void setDwellAngle(const QString& text) override;
     void setDwellPercent(const QString& text) override;
 
   private:
     ModePages& pages_;
+    zk::modes::InstrumentReadings& readings_;
 };
 
 class ThrottleTraceView : public zk::modes::ThrottleView {
@@ -63,12 +71,15 @@ class ThrottleTraceView : public zk::modes::ThrottleView {
 
 class BrakeVerdictView : public zk::modes::BrakeView {
   public:
-    explicit BrakeVerdictView(ModePages& pages) : pages_(pages) {}
+    BrakeVerdictView(ModePages& pages, zk::modes::InstrumentReadings& readings)
+        : pages_(pages), readings_(readings) {}
     void setGauge(double value) override;
     void setVerdict(zk::modes::BrakeVerdict verdict) override;
 
   private:
     ModePages& pages_;
+    zk::modes::InstrumentReadings& readings_;
+    double gauge_ = 0;  // the value the gauge shows
 };
 
 }  // namespace zk::ui

@@ -34,6 +34,8 @@ class Instruments : public QObject {
     zk::modes::DwellAngle& dwell() { return dwell_; }
     zk::modes::ThrottleCheck& throttle() { return throttle_; }
     zk::modes::BrakeFluid& brake() { return brake_; }
+    // The latest reading each instrument page shows (for "Merken" and the remote view).
+    zk::modes::InstrumentReadings& readings() { return readings_; }
 
     // Page-entry actions: schliesswinkel (4 cylinders), Temperatur (history cleared).
     void enterDwellPage() { dwell_.setCylinderCount(4); }
@@ -48,6 +50,7 @@ class Instruments : public QObject {
     ModePages& pages_;
     WindowServices& services_;
     QWidget* window_;
+    zk::modes::InstrumentReadings readings_;
     VoltageView voltage_view_;
     TemperatureView temperature_view_;
     DwellGauges dwell_view_;

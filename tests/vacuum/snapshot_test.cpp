@@ -1,0 +1,109 @@
+#include "vacuum/vacuum_snapshot.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "blocks.h"
+#include "fake_view.h"
+#include "vacuum/vacuum_pipeline.h"
+
+namespace zk::vacuum::test {
+namespace {
+
+TEST(Tolerance, followsTheLogsFunnel) {
+    const std::vector<std::pair<int, int>> cases = {
+        {-1, 5},    {0, 5},     {1500, 5},  {2000, 6}, {2500, 7},
+        {3000, 10}, {3500, 13}, {4999, 13}, {1501, 5},
+    };
+    for (const auto& [rpm, mbar] : cases) EXPECT_EQ(toleranceAt(rpm), mbar) << rpm << " rpm";
+}
+
+TEST(Snapshot, deviationsAgainstTheReferenceOrTheMiddleOfTheActivePeaks) {
+    struct Case {
+        const char* what;
+        std::array<std::int32_t, 4> peaks;
+        std::array<std::int32_t, 4> activity;
+        int fixed;
+        std::array<std::int32_t, 4> deviations;
+        int reference;
+    };
+    const Case cases[] = {
+        {"reference 2", {250, 240, 262, 231}, {1, 1, 1, 1}, 2, {10, 0, 22, -9}, 2},
+        {"middle of 231..262 is 246.5", {250, 240, 262, 231}, {1, 1, 1, 1}, 0, {3, -6, 15, -15}, 0},
+        {"channel 3 off leaves the middle",
+         {250, 240, 900, 230},
+         {1, 1, 0, 1},
+         0,
+         {10, 0, 0, -10},
+         0},
+        {"a reference outside 1..4 is none", {200, 210, 0, 0}, {1, 1, 0, 0}, 7, {-5, 5, 0, 0}, 0},
+        {"one channel is its own middle", {300, 0, 0, 0}, {1, 0, 0, 0}, 0, {0, 0, 0, 0}, 0},
+    };
+    for (const auto& c : cases) {
+        ChannelState state;
+        state.maximum = c.peaks;
+        state.activity = c.activity;
+        state.fixedChannel = c.fixed;
+        const VacuumSnapshot s = snapshotOf(state, 3000, false);
+        EXPECT_EQ(s.referenceChannel, c.reference) << c.what;
+        EXPECT_EQ(s.toleranceMbar, 10) << c.what;
+        for (int j = 0; j < kChannels; ++j) {
+            EXPECT_EQ(s.channels[j].active, c.activity[j] > 0) << c.what << " channel " << j + 1;
+            EXPECT_EQ(s.channels[j].peak, c.peaks[j]) << c.what << " channel " << j + 1;
+            EXPECT_EQ(s.channels[j].deviation, c.deviations[j]) << c.what << " channel " << j + 1;
+        }
+    }
+}
+
+class SnapshotPipelineTest : public ::testing::Test {
+  protected:
+    SnapshotPipelineTest() {
+        pipeline.addSnapshotListener([this](const VacuumSnapshot& s) { seen.push_back(s); });
+    }
+    std::string blockWithInterval(int samples) {
+        ChannelRow row = rowWithRunEnds({20, 20 + samples});
+        return liveBlock('0', 400, 0, rawFromRow(row, 400));
+    }
+    ChannelState state;
+    FakeView view;
+    zk::AppState flags;
+    VacuumPipeline pipeline{state, view, flags};
+    std::vector<VacuumSnapshot> seen;
+};
+
+TEST_F(SnapshotPipelineTest, peaksAndSpeedArePublishedAsTheyArrive) {
+    state.activity = {1, 1, 0, 0};
+    pipeline.setChannelMaximum({120, 110, 0, 0});
+    pipeline.showDifferential();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen.back().rpm, -1);
+    EXPECT_EQ(seen.back().channels[0].deviation, 5);
+    pipeline.drawGraph(blockWithInterval(40));  // 3000 rpm
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen.back().rpm, 3000);
+    EXPECT_EQ(seen.back().toleranceMbar, 10);
+    EXPECT_GT(seen.back().sequence, seen.front().sequence);
+    pipeline.showAllOff();
+    EXPECT_EQ(seen.back().rpm, -1) << "the speed displays show 0 again";
+}
+
+TEST_F(SnapshotPipelineTest, readyIsPublishedUntilTheLogStartsAgain) {
+    view.page = VacuumPage::SyncLog;
+    state.activity = {1, 1, 0, 0};
+    state.maximum = {120, 110, 0, 0};
+    state.fixedChannel = 2;
+    pipeline.startSyncLog();
+    pipeline.drawGraph(blockWithInterval(60));
+    pipeline.drawGraph(blockWithInterval(57));
+    EXPECT_FALSE(seen.back().ready);
+    pipeline.drawGraph(blockWithInterval(48));  // the speed jumps: READY!
+    EXPECT_TRUE(seen.back().ready);
+    EXPECT_EQ(seen.back().referenceChannel, 2);
+    EXPECT_EQ(seen.back().channels[0].deviation, 10);
+    pipeline.startSyncLog();
+    EXPECT_FALSE(seen.back().ready);
+}
+
+}  // namespace
+}  // namespace zk::vacuum::test

@@ -1,0 +1,40 @@
+#pragma once
+// What the vacuum pages show, as plain values: the engine speed, each channel's peak and its
+// deviation from the reference (the fixed channel, or the middle of the active peaks when none is
+// fixed), the log's tolerance at that speed and whether the log said "READY!". The pipeline
+// publishes one after every step that changes it; the history journal, the remote view and the
+// sync tone read these, never the widgets.
+#include <array>
+#include <cstdint>
+
+#include "vacuum/channel_state.h"
+
+namespace zk::vacuum {
+
+inline constexpr int kToleranceWithoutSpeed = 5;  // mbar either way
+
+struct ChannelSnapshot {
+    bool active = false;
+    std::int32_t peak = 0;       // mbar of vacuum, positive
+    std::int32_t deviation = 0;  // peak - reference, mbar, cut toward zero; 0 when inactive
+};
+
+struct VacuumSnapshot {
+    std::uint64_t sequence = 0;  // counts the snapshots one pipeline published
+    int rpm = -1;                // latest engine speed reading, -1 for none
+    int referenceChannel = 0;    // 1..4; 0: deviations are from the middle of the active peaks
+    std::array<ChannelSnapshot, kChannels> channels{};
+    int toleranceMbar = kToleranceWithoutSpeed;  // the log's funnel at rpm, either way
+    bool ready = false;                          // the synchronisation log shows "READY!"
+
+    int activeCount() const;
+};
+
+// The tolerance funnel of the synchronisation log at an engine speed: 5 mbar up to 1500 rpm,
+// straight lines to 7 at 2500 and 13 at 3500, 13 above; 5 without a speed (rpm < 0).
+int toleranceAt(int rpm);
+
+// The channel values of a snapshot from the channel state (sequence, rpm and ready left as given).
+VacuumSnapshot snapshotOf(const ChannelState& state, int rpm, bool ready);
+
+}  // namespace zk::vacuum
