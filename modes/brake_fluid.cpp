@@ -14,7 +14,8 @@ BrakeVerdict brakeVerdict(int value) {
 
 void BrakeFluid::onM13(const zk::Message& m) {
     const zk::Number v = zk::toNumber(m.field(1));
-    if (v.valid) view_.setGauge(std::min(v.value, kGaugeMaximum));
+    if (!v.valid) return;
+    view_.setGauge(std::min(v.value, kGaugeMaximum));
     view_.setVerdict(brakeVerdict(v.value));
 }
 

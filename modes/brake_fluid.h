@@ -27,7 +27,8 @@ class BrakeFluid {
 
     explicit BrakeFluid(BrakeView& view) : view_(view) {}
 
-    // An invalid value leaves the gauge but still gives a verdict (from its conversion value).
+    // A value that is missing or not a number is a broken message, not a reading: gauge and
+    // verdict keep what the last good reading showed.
     void onM13(const zk::Message& m);
 
   private:

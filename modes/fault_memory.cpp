@@ -13,6 +13,14 @@ using C = FaultControl;
 constexpr std::int32_t kLow = 5;
 constexpr std::int32_t kHigh = 30;
 
+// The fewest fields (tag and terminator included) a trace sample message needs for its sample
+// to count. A Motronic sample counts even when it runs straight into "#*#*" ("*M20" "5"
+// "1#*#*"); an ABS sample needs its own terminator field ("*M400" "2" "1" "#*#*"), and its short
+// form repeats the previous level.
+constexpr std::size_t kMotronicSampleFields = 3;
+constexpr std::size_t kAbsSampleFields = 4;
+constexpr std::string_view kTerminator = "#*#*";
+
 // Runs one step of a handler; a fault ends that step only.
 template <class F>
 void step(F&& f) {
@@ -67,15 +75,18 @@ void FaultMemory::onM20(const Message& m) {
     view_.showLines(FaultField::Memo7, {});
     view_.setVisible(C::Panel9, true);
     view_.showPage(Page::motroniclesen2, Sheet::Keep);
-    view_.setEnabled(C::JvXPButton29, false);
     view_.setVisible(C::JvXPButton24, true);
     view_.setEnabled(C::JvXPButton24, false);
+    // Only a message of a running read locks "Hauptmenu"; a broken one (f1 missing or none of
+    // the steps) must not leave the mechanic without a way back.
     switch (numberOr(m.field(1), -1)) {
         case 1:
+            view_.setEnabled(C::JvXPButton29, false);
             restartTrace(TraceChart::Chart6);
             view_.showLines(FaultField::Memo7, messageLines(m));
             break;
-        case 2:  // a list update while reading: the lock stays
+        case 2:  // a list update while reading
+            view_.setEnabled(C::JvXPButton29, false);
             view_.showLines(FaultField::Memo7, messageLines(m));
             break;
         case 3:  // the final list: the read is over
@@ -84,7 +95,8 @@ void FaultMemory::onM20(const Message& m) {
             view_.setEnabled(C::JvXPButton24, true);
             break;
         case 5:
-            traceSample(m, 3, TraceChart::Chart6);
+            view_.setEnabled(C::JvXPButton29, false);
+            traceSample(m, kMotronicSampleFields, TraceChart::Chart6);
             break;
         default:
             break;
@@ -107,9 +119,10 @@ void FaultMemory::onMotronicClear(const Message&) {
 void FaultMemory::onM30(const Message& m) {
     view_.showPage(view_.currentPage(), Sheet::TabSheet6);
     view_.setVisible(C::JvXPButton24, false);
-    view_.setEnabled(C::JvXPButton29, false);
+    // As with the read: only the start of a running clear takes the lock.
     switch (numberOr(m.field(1), -1)) {
-        case 0:
+        case 0:  // no way out until the result
+            view_.setEnabled(C::JvXPButton29, false);
             view_.showLines(FaultField::Memo5, {});
             view_.showPage(Page::Motronic_reset_2, Sheet::Keep);
             break;
@@ -139,7 +152,7 @@ void FaultMemory::onM400(const Message& m) {
     } else if (f1 == "1") {
         view_.showLines(FaultField::Memo9, messageLines(m));
     } else if (f1 == "2") {
-        traceSample(m, 4, TraceChart::Chart8);
+        traceSample(m, kAbsSampleFields, TraceChart::Chart8);
     }
 }
 
@@ -192,12 +205,16 @@ void FaultMemory::restartTrace(TraceChart chart) {
     view_.plotTrace(chart, trace_);
 }
 
-void FaultMemory::traceSample(const Message& m, std::size_t fieldLimit, TraceChart chart) {
+void FaultMemory::traceSample(const Message& m, std::size_t minimumFields, TraceChart chart) {
     step([&] { trace_.shift(); });
     step([&] {
         // A message too short for its sample, or an empty sample, repeats the previous level.
-        if (m.fieldCount() <= fieldLimit || m.field(2).empty()) return;
-        trace_.setNewest(m.field(2).front() == '0' ? kLow : kHigh);
+        if (m.fieldCount() < minimumFields) return;
+        std::string_view sample = m.field(2);
+        if (m.fieldCount() == 3 && sample.ends_with(kTerminator))
+            sample.remove_suffix(kTerminator.size());
+        if (sample.empty()) return;
+        trace_.setNewest(sample.front() == '0' ? kLow : kHigh);
     });
     step([&] { view_.plotTrace(chart, trace_); });
 }

@@ -94,9 +94,9 @@ class FaultMemory {
     void pageEntered(Page page);
 
   private:
-    // Shift, new sample (only when the message has more than `fieldLimit` fields), plot: each
+    // Shift, new sample (only when the message has at least `minimumFields` fields), plot: each
     // step on its own, so a fault in one does not stop the next.
-    void traceSample(const Message& m, std::size_t fieldLimit, TraceChart chart);
+    void traceSample(const Message& m, std::size_t minimumFields, TraceChart chart);
     void restartTrace(TraceChart chart);
     void readyMessage(Page page, FaultControl button, FaultField field, PromptText text);
     void ignitionPrompt(Page page, FaultControl button, FaultField field);

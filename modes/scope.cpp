@@ -2,8 +2,8 @@
 
 #include <QLocale>
 #include <algorithm>
-#include <cmath>
 
+#include "modes/short_number.h"
 #include "protocol/binary.h"
 #include "protocol/commands.h"
 #include "protocol/number.h"
@@ -49,10 +49,8 @@ std::vector<SweepPoint> decodeSweep(const Message& m, int count, int msPerDivisi
 }
 
 QString peakText(double volts, const QLocale& locale) {
-    // Cut toward zero at the second decimal; the small allowance keeps 0.29 from reading 0.28
-    // because of its binary representation.
-    const double hundredths = std::trunc(volts * 100.0 + (volts >= 0 ? 1e-7 : -1e-7));
-    return locale.toString(hundredths / 100.0, 'f', 2) + QStringLiteral("V");
+    // Rounded to two decimals as the voltmeter's digits are: 886 counts (23.9886 V) read 23.99.
+    return fixedNumber(volts, 2, locale.decimalPoint()) + QStringLiteral("V");
 }
 
 void ScopeController::onSweep(const Message& m) {

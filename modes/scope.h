@@ -59,7 +59,8 @@ struct SweepPoint {
 // past the message: a short message gives the samples that are complete.
 std::vector<SweepPoint> decodeSweep(const Message& m, int count, int msPerDivision);
 
-// "11.99V": the volts cut (not rounded) to two decimals in the locale's notation.
+// "23.99V": the volts rounded to two decimals (halves away from zero) with the locale's decimal
+// separator.
 QString peakText(double volts, const QLocale& locale);
 
 // The two sliders inside the chart go out mirrored (maximum - position): the tester counts from

@@ -85,11 +85,7 @@ std::vector<std::vector<std::string>> readScript(Unit unit,
     for (std::size_t i = 0; i < levels.size(); ++i) {
         const char* level = levels[i] ? "1" : "0";
         std::vector<std::string> tick;
-        if (motronic)
-            tick.push_back(textMessage(tag, {"5", level}));
-        else
-            tick.push_back(
-                textMessage(tag, std::vector<std::string>{"2", level, std::to_string(i + 1)}));
+        tick.push_back(textMessage(tag, {motronic ? "5" : "2", level}));
         const auto done = std::find(codeEnds.begin(), codeEnds.end(), i + 1);
         if (motronic && done != codeEnds.end()) {
             found.push_back(faults[static_cast<std::size_t>(done - codeEnds.begin())]);

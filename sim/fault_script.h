@@ -30,8 +30,8 @@ std::vector<bool> blinkLevels(const std::vector<StoredFault>& faults);
 
 // The messages of one read, one entry per tick of 50 ms (an entry may be empty or hold two).
 // Motronic: "*M20" 1 (new read), samples "*M20" 5, a "*M20" 2 list after each complete code,
-// "*M20" 3 with the final list. ABS: "*M400" 0, samples "*M400" 2 (with the sample number as
-// a further field), "*M400" 1 with the list.
+// "*M20" 3 with the final list. ABS: "*M400" 0, samples "*M400" 2, "*M400" 1 with the list.
+// A sample message is the tag, its step, the level and the terminator, nothing more.
 std::vector<std::vector<std::string>> readScript(Unit unit, const std::vector<StoredFault>& faults);
 
 }  // namespace zk::sim

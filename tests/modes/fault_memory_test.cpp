@@ -138,33 +138,28 @@ TEST(FaultMemory, NewestSampleIsAtTheLeftOfTheTrace) {
     EXPECT_EQ(r.firstPoints(TraceChart::Chart6, 2), (std::vector<int>{30, 5}));
 }
 
-TEST(FaultMemory, ShortOrEmptySampleMessagesRepeatThePreviousLevel) {
+TEST(FaultMemory, SampleCountsOnlyWhenTheMessageCarriesOne) {
     struct Case {
         const char* text;
-        bool abs;
-        int newest;  // after a high sample
+        int newest;  // after a high sample: 5 takes the new low level, 30 repeats the old one
     };
     const Case cases[] = {
-        {"*M400\n2\n0#*#*", true, 30},     // three fields: the sample runs into the end
-        {"*M400\n2\n0\n#*#*", true, 30},   // four fields: still not more than four
-        {"*M400\n2\n0\n\n#*#*", true, 5},  // five fields: the sample counts
-        {"*M20\n5\n0#*#*", false, 30},     // three fields
-        {"*M20\n5\n0\n#*#*", false, 5},    // four fields: more than three
-        {"*M20\n5\n\n#*#*", false, 30},    // empty sample
-        {"*M400\n2\n\n\n#*#*", true, 30},  // empty sample
+        {"*M20\n5\n0\n#*#*", 5},      // as the catalogue lays it out
+        {"*M20\n5\n0#*#*", 5},        // the sample runs into the end: still a sample
+        {"*M20\n5\n#*#*", 30},        // no sample before the end
+        {"*M20\n5\n\n#*#*", 30},      // empty sample
+        {"*M400\n2\n0\n#*#*", 5},     // as the catalogue lays it out
+        {"*M400\n2\n0\n7\n#*#*", 5},  // a further field does no harm
+        {"*M400\n2\n0#*#*", 30},      // the short form repeats the old level
+        {"*M400\n2\n\n#*#*", 30},     // empty sample
     };
     for (const Case& c : cases) {
         Rig r;
-        if (c.abs)
-            r.faults.onM400(r.msg("*M400\n2\n1\n\n#*#*"));
-        else
-            r.faults.onM20(r.msg("*M20\n5\n1\n#*#*"));
-        const TraceChart chart = c.abs ? TraceChart::Chart8 : TraceChart::Chart6;
-        const Message m = r.msg(c.text);
-        if (c.abs)
-            r.faults.onM400(m);
-        else
-            r.faults.onM20(m);
+        const bool abs = std::string_view(c.text).starts_with("*M400");
+        const auto feed = [&](const Message& m) { abs ? r.faults.onM400(m) : r.faults.onM20(m); };
+        feed(r.msg(abs ? "*M400\n2\n1\n#*#*" : "*M20\n5\n1\n#*#*"));
+        feed(r.msg(c.text));
+        const TraceChart chart = abs ? TraceChart::Chart8 : TraceChart::Chart6;
         EXPECT_EQ(r.firstPoints(chart, 3), (std::vector<int>{c.newest, 30, 0})) << c.text;
     }
 }
@@ -254,10 +249,31 @@ TEST(FaultMemory, MotronicClearStartSwitchesAndLocksUntilTheResult) {
     EXPECT_TRUE(r.pages.enabled[C::JvXPButton29]);
 }
 
+// Only a message of a running read or clear locks "Hauptmenu"; a broken one arriving on the
+// main page must leave the mechanic a way back.
+TEST(FaultMemory, BrokenProgressMessageTakesNoLock) {
+    struct Case {
+        void (FaultMemory::*handler)(const Message&);
+        const char* text;
+    };
+    const Case cases[] = {
+        {&FaultMemory::onM30, "*M30\n#*#*"},    {&FaultMemory::onM30, "*M30\n\n#*#*"},
+        {&FaultMemory::onM30, "*M30\n7\n#*#*"}, {&FaultMemory::onM30, "*M30\n1x\n#*#*"},
+        {&FaultMemory::onM20, "*M20\n#*#*"},    {&FaultMemory::onM20, "*M20\n4\n#*#*"},
+    };
+    for (const Case& c : cases) {
+        Rig r;
+        r.pages.enabled[C::JvXPButton29] = true;
+        (r.faults.*c.handler)(r.msg(c.text));
+        EXPECT_TRUE(r.pages.enabled[C::JvXPButton29]) << c.text;
+        if (c.handler == &FaultMemory::onM30) EXPECT_EQ(r.pages.page, Page::info) << c.text;
+    }
+}
+
 TEST(FaultMemory, AbsReadRestartsTheTraceAndShowsTheList) {
     Rig r;
     r.pages.page = Page::abslesen;
-    for (int i = 0; i < 3; ++i) r.faults.onM400(r.msg("*M400\n2\n1\n\n#*#*"));
+    for (int i = 0; i < 3; ++i) r.faults.onM400(r.msg("*M400\n2\n1\n#*#*"));
     r.pages.fields[FaultField::Memo9] = {"old"};
     r.faults.onM400(r.tagged("*M400", {"0"}));
     EXPECT_EQ(r.pages.page, Page::abslesen2);

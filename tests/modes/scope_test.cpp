@@ -84,7 +84,7 @@ TEST_F(Scope, timeLabelsSitEveryTwentyFourSamplesInMillisecondsOfTheTimebase) {
 
 TEST_F(Scope, constantSweepInTwelveVoltRangeShowsPeakAxisAndLevelMaximum) {
     feed(sweep("1", "3", "240", std::vector<int>(240, 443)));
-    EXPECT_EQ(view.peak, "11.99V") << "cut, not rounded to 12.00";
+    EXPECT_EQ(view.peak, "11.99V") << "11.9943 V to two decimals";
     EXPECT_NEAR(view.voltsMaximum, 11.99902, 1e-5);
     EXPECT_EQ(view.levelMax, 443);
     EXPECT_EQ(view.range, "12V");
@@ -93,6 +93,20 @@ TEST_F(Scope, constantSweepInTwelveVoltRangeShowsPeakAxisAndLevelMaximum) {
     QLocale::setDefault(QLocale(QLocale::German));
     feed(sweep("1", "3", "240", std::vector<int>(240, 443)));
     EXPECT_EQ(view.peak, "11,99V") << "the user's decimal separator";
+}
+
+TEST_F(Scope, peakIsRoundedToHundredthsLikeTheVoltmeter) {
+    const struct {
+        int count;
+        const char* peak;
+    } cases[] = {{886, "23.99V"},  // 23.98862 V
+                 {739, "20.01V"},  // 20.00857 V
+                 {1, "0.03V"},     // 0.02708 V
+                 {0, "0.00V"}};
+    for (const auto& c : cases) {
+        feed(sweep("1", "6", "3", {0, c.count, 0}));
+        EXPECT_EQ(view.peak, c.peak) << c.count;
+    }
 }
 
 TEST_F(Scope, rangeTableGivesCaptionAxisAndSliderMaximum) {

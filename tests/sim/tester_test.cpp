@@ -170,14 +170,14 @@ TEST_F(TesterFixture, faultMemoryReadsBlinkTheStoredCodesAndEndWithTheirList) {
         const char* command;
         const char* first;
         const char* sample;
-        std::size_t sampleFields;
+        const char* listWhileReading;  // f1 of a list between the samples, if any
         const char* last;
         std::vector<int> codes;
         std::string lastLine;
     };
     const Row table[] = {
-        {"M20", "1", "5", 4, "3", {12, 23}, "Code 23: Lambdasonde Signal unplausibel"},
-        {"M400", "0", "2", 5, "1", {41}, "Code 41: Raddrehzahlf\xFChler vorn"},
+        {"M20", "1", "5", "2", "3", {12, 23}, "Code 23: Lambdasonde Signal unplausibel"},
+        {"M400", "0", "2", "", "1", {41}, "Code 41: Raddrehzahlf\xFChler vorn"},
     };
     for (const auto& row : table) {
         command(row.command);
@@ -187,8 +187,9 @@ TEST_F(TesterFixture, faultMemoryReadsBlinkTheStoredCodesAndEndWithTheirList) {
         std::vector<std::string> levels;
         for (std::size_t i = 1; i + 1 < messages.size(); ++i) {
             const auto fields = fieldsOf(messages[i]);
-            if (fields[1] == "2" && row.sampleFields == 4) continue;  // a list while reading
-            ASSERT_EQ(fields.size(), row.sampleFields) << messages[i];
+            if (fields[1] == row.listWhileReading) continue;
+            // Exactly as the catalogue lays a sample out: tag, step, level, terminator.
+            ASSERT_EQ(fields.size(), 4u) << messages[i];
             EXPECT_EQ(fields[1], row.sample);
             levels.push_back(fields[2]);
         }

@@ -179,6 +179,17 @@ class InstrumentTests : public QObject {
                  QString("20 (max 100)"));
     }
 
+    void brokenBrakeValueNeverReadsAsGood() {
+        const std::vector<std::string> broken[] = {{""}, {}, {"7x"}};
+        for (const auto& fields : broken) {
+            receive("*M13", {"70"});
+            receive("*M13", fields);
+            QCOMPARE(find<QLabel>("Label50")->text(), find<QLabel>("Label75")->text());
+            QCOMPARE(background("Label50"), QColor(255, 217, 218));
+            QCOMPARE(find<zk::ui::LinearGauge>("Series13")->value(), 70.0);
+        }
+    }
+
     void printButtonsPreviewTheirChartWithTheVehicleTitle() {
         const std::pair<const char*, const char*> buttons[] = {{"TemperaturePrint", "Chart4"},
                                                                {"ScopePrint", "Chart5"}};

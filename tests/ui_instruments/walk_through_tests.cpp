@@ -84,6 +84,15 @@ class WalkThroughTests : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(gauge->valueText().endsWith(" C"), 3000);
         QCOMPARE(gauge->text(3), QString());
         QTest::qWait(1500);
+        // The chart holds the history in degrees, newest reading (the gauge's) at the left; the
+        // points past the 240 readings stay at 0.
+        const auto* curve = find<QCustomPlot>("Chart4")->graph(0)->data().data();
+        QCOMPARE(curve->size(), 500);
+        const double shown = gauge->valueText().split(' ')[0].replace(',', '.').toDouble();
+        QVERIFY2(qAbs(curve->at(0)->value - shown) <= 0.05, qPrintable(gauge->valueText()));
+        QVERIFY2(curve->at(1)->value > 20, "the reading before it has moved one place right");
+        QCOMPARE(curve->at(240)->value, 0.0);
+        QCOMPARE(curve->at(499)->value, 0.0);
         shot("thermometer");
         QVERIFY(reachMainMenu());
     }

@@ -177,6 +177,16 @@ class FaultMemoryWindowTest : public QObject {
         }
     }
 
+    void brokenClearProgressOnTheMainPageLeavesAWayBack() {
+        QCOMPARE(window_->currentPage(), Page::info);
+        window_->COMPUTE_RECEIVE("*M30\n#*#*");
+        QCOMPARE(window_->currentPage(), Page::info);
+        QVERIFY2(find("JvXPButton29")->isEnabled(), "Hauptmenu must not be dead");
+        click("JvXPButton29");
+        QCOMPARE(window_->currentPage(), Page::info);
+        QVERIFY(find("MenuMotronicLesen")->isVisibleTo(window_.get()));
+    }
+
     void printButtonPreviewsTheMotronicTraceWithTheVehicleTitle() {
         click("MenuMotronicLesen");
         run(4000ms);

@@ -2,6 +2,7 @@
 #include <qcustomplot.h>
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -23,13 +24,25 @@ std::string sweep(int timebase, int range, const std::vector<std::uint16_t>& cou
     return zk::sim::scopeSweep(timebase, range, counts);
 }
 
+// The scripted link, also noting when each write reached the tester.
+struct TimedDriver : zk::test::FakeDriver {
+    TimedDriver() { clock.start(); }
+    int write(const std::uint8_t* buffer, std::uint32_t count, std::uint32_t& written) override {
+        stamps.emplace_back(clock.elapsed(),
+                            std::string(reinterpret_cast<const char*>(buffer), count));
+        return FakeDriver::write(buffer, count, written);
+    }
+    QElapsedTimer clock;
+    std::vector<std::pair<qint64, std::string>> stamps;  // ms since start, bytes written
+};
+
 }  // namespace
 
 class ScopeSetupTests : public QObject {
     Q_OBJECT
 
     QTemporaryDir dir_;
-    zk::test::FakeDriver driver_;
+    TimedDriver driver_;
     std::unique_ptr<zk::ui::TForm1> w_;
 
     template <class T>
@@ -64,7 +77,7 @@ class ScopeSetupTests : public QObject {
 
   private slots:
     void init() {
-        driver_ = zk::test::FakeDriver{};
+        driver_ = TimedDriver{};
         driver_.devices = {{"ZELKOR-II USB", "1"}};
         w_ = std::make_unique<zk::ui::TForm1>(
             driver_, zk::ui::WindowFolders{dir_.path(), dir_.path(), dir_.path(), dir_.path()});
@@ -200,6 +213,26 @@ class ScopeSetupTests : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(!find<QCheckBox>("CheckBox10")->isChecked(), 1000);
         QCOMPARE(find<QLineEdit>("Edit5")->text(), QString("Kfz Müller"));
         QCOMPARE(find<QLabel>("Label26")->text(), QString("Kfz Müller"));
+    }
+
+    // The tester needs time to store each line: they go out 200 ms apart, and the window keeps
+    // running meanwhile.
+    void personalisationLinesReachTheTesterAbout200MillisecondsApart() {
+        const auto lineTimes = [&] {
+            std::vector<qint64> at;
+            for (const auto& [ms, bytes] : driver_.stamps)
+                if (bytes.starts_with("PERS ") && bytes.size() > 5 && bytes[5] >= '5')
+                    at.push_back(ms);
+            return at;
+        };
+        find<QLineEdit>("Edit2")->setText("Zeile 1");
+        find<QPushButton>("JvXPButton14")->click();
+        QVERIFY(QTest::qWaitFor([&] { return lineTimes().size() == 4; }, 3000));
+        const std::vector<qint64> at = lineTimes();
+        for (std::size_t i = 1; i < at.size(); ++i) {
+            const qint64 gap = at[i] - at[i - 1];
+            QVERIFY2(gap >= 190 && gap < 300, qPrintable(QString("gap %1 ms").arg(gap)));
+        }
     }
 };
 
