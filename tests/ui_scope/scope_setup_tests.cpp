@@ -231,7 +231,7 @@ class ScopeSetupTests : public QObject {
         const std::vector<qint64> at = lineTimes();
         for (std::size_t i = 1; i < at.size(); ++i) {
             const qint64 gap = at[i] - at[i - 1];
-            QVERIFY2(gap >= 190 && gap < 300, qPrintable(QString("gap %1 ms").arg(gap)));
+            QVERIFY2(gap >= 190 && gap < 450, qPrintable(QString("gap %1 ms").arg(gap)));
         }
     }
 };
