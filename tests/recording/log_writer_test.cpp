@@ -2,17 +2,17 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <future>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -66,7 +66,8 @@ TEST(RecordingWriter, FailuresAreReportedWithThePath) {
     }
 }
 
-// What the sync step saw: the file's size each time, and whether it ran on the writing thread.
+// What the sync step saw: the file's size each time, and whether it ran on the thread that
+// hands the lines over.
 struct SyncLog {
     std::mutex lock;
     std::condition_variable called;
@@ -87,9 +88,10 @@ struct SyncLog {
     }
 };
 
-// The lines reach the disk within about a second without "Stop", and all of them at "Stop";
+// The lines reach the disk while recording goes on (about once a second), and all of them at
+// "Stop";
 // the sync never runs on the thread that hands the lines over.
-TEST(RecordingWriter, LinesAreSynchronisedWithinASecondAndAtClose) {
+TEST(RecordingWriter, LinesAreSynchronisedWhileRecordingAndAtClose) {
     TempFolder dir;
     const std::string path = dir.file("synced.zlg");
     SyncLog log;
@@ -135,38 +137,42 @@ std::string lineNumber(int i) {
            ";";
 }
 
-// A recording process killed at any moment leaves only whole lines, in order, and every line
-// handed over a second before the kill is among them.
-TEST(RecordingWriter, AKilledRecordingLosesAtMostTheLastSecond) {
-    TempFolder dir;
-    const std::string path = dir.file("killed.zlg");
-    void* shared = ::mmap(nullptr, sizeof(std::atomic<int>), PROT_READ | PROT_WRITE,
-                          MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-    ASSERT_NE(shared, MAP_FAILED);
-    auto* handed = new (shared) std::atomic<int>(0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        RecordingWriter writer;
-        if (!writer.open(path)) ::_exit(3);
-        for (int i = 0;; ++i) {  // ten times the link's full rate
-            if (!writer.writeLine(lineNumber(i))) ::_exit(4);
-            handed->store(i + 1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (std::chrono::steady_clock::now() < deadline && handed->load() < 100)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    const int handedASecondBefore = handed->load();
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ::munmap(shared, sizeof(std::atomic<int>));
-    ASSERT_TRUE(WIFSIGNALED(status));
-    ASSERT_GE(handedASecondBefore, 100);
+// The recording program: hands a line over every millisecond (ten times the link's full rate),
+// notes in a side file how many it had handed over a second before the end, and is killed.
+[[noreturn]] void recordUntilKilled(const std::string& path, const std::string& note) {
+    RecordingWriter writer;
+    if (!writer.open(path)) ::_exit(3);
+    const auto write = [&](int i) {
+        if (!writer.writeLine(lineNumber(i))) ::_exit(4);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+    int i = 0;
+    for (; i < 100; ++i) write(i);
+    std::ofstream(note) << i;
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+         std::chrono::steady_clock::now() < end; ++i)
+        write(i);
+    ::raise(SIGKILL);
+    ::_exit(5);
+}
 
+// A recording program killed while it writes leaves only whole lines, in order, and every line
+// handed over a second before the kill is among them. The program runs as a fresh process.
+TEST(RecordingWriter, AKilledRecordingLosesAtMostTheLastSecond) {
+    // The fresh process runs this test from its start: the environment names the folder to it.
+    const char* kFolder = "ZK_KILLED_RECORDING_FOLDER";
+    std::optional<TempFolder> made;
+    if (!std::getenv(kFolder)) ::setenv(kFolder, made.emplace().path().c_str(), 1);
+    const std::filesystem::path folder = std::getenv(kFolder);
+    const std::string path = (folder / "killed.zlg").string();
+    const std::string note = (folder / "handed.txt").string();
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(recordUntilKilled(path, note), testing::KilledBySignal(SIGKILL), "");
+    ::unsetenv(kFolder);
+
+    int handedASecondBefore = 0;
+    std::ifstream(note) >> handedASecondBefore;
+    ASSERT_EQ(handedASecondBefore, 100);
     const std::string bytes = readFile(path);
     std::size_t pos = 0;
     int lines = 0;
