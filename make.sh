@@ -2,7 +2,7 @@
 # Set-up, build, run and test on Debian 12. Run as root or with sudo.
 #   ./make.sh run [program options]   install, build, start the program with the simulated tester
 #   ./make.sh test                    install, build, run every test (plain, then ASan+UBSan, TSan of
-#                                     the link and upload tests, fuzz smoke)
+#                                     the link, upload and recording tests, fuzz smoke)
 #   ./make.sh package                 install, build, make zelkor2_<version>_amd64.deb here
 set -euo pipefail
 cd "$(dirname "$0")"
