@@ -2,7 +2,7 @@
 # Set-up, build, run and test on Debian 12. Run as root or with sudo.
 #   ./make.sh run [program options]   install, build, start the program with the simulated tester
 #   ./make.sh test                    install, build, run every test (plain, then ASan+UBSan, TSan of
-#                                     the link and upload tests, fuzz smoke)
+#                                     the link, upload and recording tests, fuzz smoke)
 #   ./make.sh package                 install, build, make zelkor2_<version>_amd64.deb here
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -64,14 +64,17 @@ test)
         -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1"
     ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
         ctest --test-dir "$here/build-asan" --output-on-failure -j "$jobs"
-    echo "== ThreadSanitizer: the device link and the firmware upload"
+    echo "== ThreadSanitizer: the device link, the firmware upload and the recording writer"
     cmake -S "$here" -B "$here/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZK_BUILD_UI=OFF \
         -DZK_BENCH=OFF -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1 -fsanitize=thread" \
         -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread >/dev/null
-    cmake --build "$here/build-tsan" -j "$jobs" --target link_core_tests link_upload_tests
+    cmake --build "$here/build-tsan" -j "$jobs" --target link_core_tests link_upload_tests \
+        zk_recording_tests
     for t in link_core_tests link_upload_tests; do
         TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" "$here/build-tsan/tests/link/$t"
     done
+    TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+        "$here/build-tsan/tests/recording/zk_recording_tests"
     echo "== fuzz smoke"
     build "$here/build-fuzz" -DZK_FUZZ=ON -DZK_BUILD_UI=OFF -DZK_BENCH=OFF \
         -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++

@@ -1,7 +1,6 @@
 #include "recording/csv_export.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,6 +10,7 @@
 #include "protocol/app_state.h"
 #include "recording/line_stream.h"
 #include "recording/playback.h"
+#include "recording/regular_file.h"
 #include "vacuum/vacuum_pipeline.h"
 
 namespace zk::recording {
@@ -90,14 +90,12 @@ bool parseOk(std::string_view line, const TableView& view) {
 }  // namespace
 
 int exportCsv(const std::string& path, int fixedChannel, std::FILE* out, std::FILE* err) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    struct stat st {};
-    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        const int e = fd < 0 ? errno : EISDIR;
-        if (fd >= 0) ::close(fd);
-        std::fprintf(err, "zelkor2: %s: cannot be read: %s\n", path.c_str(), std::strerror(e));
+    const RegularFile file = openRegularFile(path);
+    if (file.fd < 0) {
+        std::fprintf(err, "zelkor2: %s: %s\n", path.c_str(), file.failure.c_str());
         return 1;
     }
+    const int fd = file.fd;
     ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
 
     zk::vacuum::ChannelState state;
@@ -109,7 +107,7 @@ int exportCsv(const std::string& path, int fixedChannel, std::FILE* out, std::FI
 
     std::fputs(kCsvHeader, out);
     std::fputc('\n', out);
-    LineStream lines(fd, 0, static_cast<std::uint64_t>(st.st_size), 1 << 20);
+    LineStream lines(fd, 0, file.size, 1 << 20);
     std::string_view line;
     std::string block;
     std::int64_t index = 0;

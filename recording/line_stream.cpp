@@ -12,24 +12,26 @@ LineStream::LineStream(int fd, std::uint64_t start, std::uint64_t end, std::size
     : fd_(fd),
       end_(std::max(start, end)),
       file_pos_(start),
-      buf_(std::max(bufferBytes, kMaxLineBytes + 1)) {}
+      capacity_(static_cast<std::size_t>(
+          std::min<std::uint64_t>(std::max(bufferBytes, kMaxLineBytes + 1), end_ - start + 1))),
+      buf_(new char[capacity_]) {}
 
 // Moves the unread tail to the front and reads more; false when nothing more came.
 bool LineStream::fill() {
     if (failed_ || file_pos_ + size_ >= end_) return false;
     if (begin_ > 0) {
-        std::memmove(buf_.data(), buf_.data() + begin_, size_ - begin_);
+        std::memmove(buf_.get(), buf_.get() + begin_, size_ - begin_);
         file_pos_ += begin_;
         size_ -= begin_;
         begin_ = 0;
     }
     cache_valid_ = false;
     const std::uint64_t at = file_pos_ + size_;
-    if (size_ == buf_.size()) return false;
+    if (size_ == capacity_) return false;
     const std::size_t want =
-        static_cast<std::size_t>(std::min<std::uint64_t>(buf_.size() - size_, end_ - at));
+        static_cast<std::size_t>(std::min<std::uint64_t>(capacity_ - size_, end_ - at));
     for (;;) {
-        const ssize_t n = ::pread(fd_, buf_.data() + size_, want, static_cast<off_t>(at));
+        const ssize_t n = ::pread(fd_, buf_.get() + size_, want, static_cast<off_t>(at));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             // The file got shorter than it was when the range was taken, or cannot be read.
@@ -49,8 +51,8 @@ bool LineStream::ensureData() {
 // Position in buf_ of the first CR or LF at or after begin_, size_ when there is none.
 std::size_t LineStream::findEnd() {
     auto search = [this](char c) {
-        const void* hit = std::memchr(buf_.data() + begin_, c, size_ - begin_);
-        return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - buf_.data()) : size_;
+        const void* hit = std::memchr(buf_.get() + begin_, c, size_ - begin_);
+        return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - buf_.get()) : size_;
     };
     if (!cache_valid_) {
         lf_ = search('\n');
@@ -95,7 +97,7 @@ bool LineStream::next(std::string_view& line) {
     while (stop == size_ && size_ - begin_ <= kMaxLineBytes && fill()) stop = findEnd();
     if (failed_) return false;
     const std::size_t length = std::min(stop - begin_, kMaxLineBytes);
-    line = std::string_view(buf_.data() + begin_, length);
+    line = std::string_view(buf_.get() + begin_, length);
     if (stop < size_) {
         consumeEnd(stop);
     } else if (size_ - begin_ > kMaxLineBytes) {

@@ -3,8 +3,8 @@
 // a line, a last line without an end is read too, and a final line end adds no empty line.
 // A line longer than kMaxLineBytes is cut to that length (the rest of it is skipped).
 #include <cstdint>
+#include <memory>
 #include <string_view>
-#include <vector>
 
 namespace zk::recording {
 
@@ -12,8 +12,9 @@ inline constexpr std::size_t kMaxLineBytes = 64 * 1024;
 
 class LineStream {
   public:
-    // Reads [start, end) of the open file descriptor fd with a buffer of bufferBytes
-    // (at least kMaxLineBytes + 1). The descriptor stays the caller's.
+    // Reads [start, end) of the open file descriptor fd with a buffer of bufferBytes (at least
+    // kMaxLineBytes + 1), or of the range's size when that is smaller. The descriptor stays the
+    // caller's.
     LineStream(int fd, std::uint64_t start, std::uint64_t end, std::size_t bufferBytes);
 
     // The next line without its end, valid until the next call; false at the end of the range
@@ -35,7 +36,8 @@ class LineStream {
     int fd_;
     std::uint64_t end_;
     std::uint64_t file_pos_;  // file offset of buf_[0]
-    std::vector<char> buf_;
+    std::size_t capacity_;
+    std::unique_ptr<char[]> buf_;  // left uninitialised: only the bytes read are looked at
     std::size_t begin_ = 0, size_ = 0;
     std::size_t lf_ = 0, cr_ = 0;  // cached search results at or after begin_
     bool cache_valid_ = false;

@@ -1,11 +1,12 @@
 #include "recording/recording_reader.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+
+#include "recording/regular_file.h"
 
 namespace zk::recording {
 namespace {
@@ -27,12 +28,10 @@ bool RecordingReader::open(const std::string& path) {
     close();
     path_ = path;
     error_.clear();
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd_ < 0) return fail("cannot be opened", errno);
-    struct stat st {};
-    if (::fstat(fd_, &st) != 0) return fail("cannot be read", errno);
-    if (!S_ISREG(st.st_mode)) return fail("is not a file", 0);
-    size_ = static_cast<std::uint64_t>(st.st_size);
+    RegularFile file = openRegularFile(path);
+    if (file.fd < 0) return fail(file.failure, 0);
+    fd_ = file.fd;
+    size_ = file.size;
     ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
     LineStream scan(fd_, 0, size_, kIndexBuffer);
     std::string_view line;

@@ -2,16 +2,15 @@
 // program's loader, its blocks are built, and the loader's bytes drive the session. Nothing may
 // read outside the image, every block must carry its number and a sum the loader can check,
 // and the session never asks for more blocks than the image has plus one.
-#include <unistd.h>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "fuzz/memory_file.h"
 #include "link/firmware_block.h"
 #include "link/loader_session.h"
 
@@ -55,11 +54,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // the loader sends.
     if (size == 0) return 0;
     const std::size_t fileSize = std::min<std::size_t>(size - 1, std::size_t{data[0]} * 64);
-    static const std::string path =
-        (std::filesystem::temp_directory_path() / ("zk-fuzz-" + std::to_string(getpid()) + ".V2"))
-            .string();
-    std::ofstream(path, std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(fileSize));
+    static zk::fuzz::MemoryFile file("zk-fuzz-firmware");
+    file.put(data + 1, fileSize);
+    const std::string& path = file.path();
     std::vector<std::uint8_t> image;
     if (loadFirmwareFile(path, kDefaultFileKey, image) != FileCheck::Ok) std::abort();
     if (image.size() != fileSize) std::abort();

@@ -1,37 +1,22 @@
 // Arbitrary bytes as a recording file: indexed and read line by line in any order, played
 // through the stepping and the text-form decode, and exported as a table. No crash, no read
 // past the file, every line read back within the line limit.
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "fuzz/memory_file.h"
 #include "recording/csv_export.h"
 #include "recording/playback.h"
 #include "vacuum/block_decoder.h"
 
-namespace {
-
-const std::string& scratchFile() {
-    static const std::string path = [] {
-        char name[] = "/tmp/zk-fuzz-recording-XXXXXX";
-        const int fd = ::mkstemp(name);
-        if (fd >= 0) ::close(fd);
-        return std::string(name);
-    }();
-    return path;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string& path = scratchFile();
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return 0;
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
+    static zk::fuzz::MemoryFile scratch("zk-fuzz-recording");
+    static std::FILE* const sink = std::fopen("/dev/null", "w");
+    scratch.put(data, size);
+    const std::string& path = scratch.path();
 
     zk::vacuum::ChannelState state;
     zk::recording::Playback playback(
@@ -44,11 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int i = count - 1; i >= 0 && i >= count - 8; --i)
         if (!playback.playAt(i)) __builtin_trap();
 
-    std::FILE* sink = std::fopen("/dev/null", "w");
-    if (sink) {
-        if (zk::recording::exportCsv(path, size > 0 ? data[0] % 5 : 0, sink, sink) != 0)
-            __builtin_trap();
-        std::fclose(sink);
-    }
+    if (sink && zk::recording::exportCsv(path, size > 0 ? data[0] % 5 : 0, sink, sink) != 0)
+        __builtin_trap();
     return 0;
 }

@@ -1,7 +1,12 @@
 #include "recording/recording_reader.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <future>
 #include <random>
 #include <vector>
 
@@ -92,14 +97,37 @@ TEST(RecordingReader, CutsALineLongerThanTheLimitAndKeepsTheNext) {
               (std::vector<std::string>{"0;1;", std::string(kMaxLineBytes, '7'), "1;2;"}));
 }
 
+// Opens path in the background; a FIFO that made the open wait for a writer is released by
+// opening its other end, so a fault fails the test instead of hanging it.
+bool openWithoutWaiting(RecordingReader& reader, const std::string& path) {
+    auto opening = std::async(std::launch::async, [&] { return reader.open(path); });
+    if (opening.wait_for(std::chrono::seconds(10)) == std::future_status::ready)
+        return opening.get();
+    ADD_FAILURE() << path << ": the open waited";
+    const int writer = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
+    opening.get();
+    if (writer >= 0) ::close(writer);
+    return true;
+}
+
+// A missing file, a folder, a FIFO and a device are refused at once with the reason; none of
+// them makes the open wait.
 TEST(RecordingReader, UnreadableFilesAreRefusedWithTheirReason) {
     TempFolder dir;
-    RecordingReader reader;
-    EXPECT_FALSE(reader.open(dir.file("missing.zlg")));
-    EXPECT_NE(reader.error().find("missing.zlg"), std::string::npos);
-    EXPECT_FALSE(reader.open(dir.path().string()));
-    EXPECT_FALSE(reader.error().empty());
-    EXPECT_FALSE(reader.isOpen());
+    ASSERT_EQ(::mkfifo(dir.file("fifo.zlg").c_str(), 0600), 0);
+    const struct {
+        std::string path;
+        const char* reason;
+    } cases[] = {{dir.file("missing.zlg"), "cannot be opened"},
+                 {dir.path().string(), "is not a file"},
+                 {dir.file("fifo.zlg"), "is not a file"},
+                 {"/dev/null", "is not a file"}};
+    for (const auto& c : cases) {
+        RecordingReader reader;
+        EXPECT_FALSE(openWithoutWaiting(reader, c.path)) << c.path;
+        EXPECT_EQ(reader.error().rfind(c.path + ": " + c.reason, 0), 0u) << reader.error();
+        EXPECT_FALSE(reader.isOpen());
+    }
 }
 
 TEST(RecordingReader, AFileCutShorterAfterOpeningFailsInsteadOfReadingStaleLines) {

@@ -9,6 +9,8 @@
 #include <QtTest>
 #include <array>
 
+#include <sys/stat.h>
+
 #include "../link/fake_driver.h"
 #include "sim/messages.h"
 #include "ui/link_controller.h"
@@ -201,17 +203,23 @@ class RecordingTests : public QObject {
             return true;
         };
         const QString empty = file("ZELKOR-II_empty.zlg", "");
-        chosen_ << empty << dir_.path();
+        const QString fifo = QDir(dir_.path()).filePath("ZELKOR-II_fifo.zlg");
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        chosen_ << empty << dir_.path() << fifo;
         click(*w, "JvXPButton80");
         QCOMPARE(asked.size(), 1);
         QVERIFY(
             asked[0].startsWith(QString::fromUtf8("Die gewählte Datei enthält keine Daten.\r")));
         QVERIFY(!QFile::exists(empty));
-        click(*w, "JvXPButton80");  // a folder cannot be read as a recording
-        QCOMPARE(errors_.size(), 1);
-        for (bool playing : {w->state().playbackActive, led(*w, "JvLED12")}) QVERIFY(!playing);
-        QVERIFY(enabled(*w, "JvXPButton58"));
-        QVERIFY(w->link().pollDeviceTimer().isActive() && w->link().receiveTimer().isActive());
+        // Neither a folder nor a FIFO (which would wait for a writer) is read as a recording.
+        for (int told = 1; told <= 2; ++told) {
+            click(*w, "JvXPButton80");
+            QCOMPARE(errors_.size(), told);
+            for (bool playing : {w->state().playbackActive, led(*w, "JvLED12")}) QVERIFY(!playing);
+            QVERIFY(enabled(*w, "JvXPButton58"));
+            QVERIFY(w->link().pollDeviceTimer().isActive() && w->link().receiveTimer().isActive());
+        }
+        QVERIFY(errors_[1].contains("ZELKOR-II_fifo.zlg"));
     }
 
     void returnToMainMenuEndsPlaybackAndFreesTheLink() {

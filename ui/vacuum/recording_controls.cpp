@@ -81,8 +81,11 @@ void RecordingControls::LOG_ON() {
         tellOnce(message("msgRecordingNotCreated").arg(QString::fromStdString(writer_.error())));
 }
 
+// The last lines are written and synchronised by the writer thread; a line that could not be
+// written is told once.
 void RecordingControls::LOG_OFF() {
-    writer_.close();
+    if (!writer_.close())
+        tellOnce(message("msgRecordingNotWritten").arg(QString::fromStdString(writer_.error())));
 }
 
 // Blocks arriving while the file is closed (after a page change) are not written.
