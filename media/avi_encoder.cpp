@@ -24,6 +24,8 @@ struct AviEncoder::Codec {
     AVStream* videoStream = nullptr;
     AVStream* audioStream = nullptr;
     SwsContext* scaler = nullptr;
+    int scalerWidth = 0;  // the camera frame size the scaler was built for
+    int scalerHeight = 0;
     AVFrame* picture = nullptr;
     AVFrame* sound = nullptr;
     AVPacket* packet = nullptr;
@@ -46,6 +48,22 @@ struct AviEncoder::Codec {
         }
     }
 };
+
+// The scaler from camera frames of this size to the video's picture, built once per size.
+// The picture is full-range 4:2:0 as JPEG wants it; the scaler is asked for plain 4:2:0 with full
+// range, the same bytes, since the full-range "J" format would make it warn and rebuild itself.
+bool AviEncoder::prepareScaler(int width, int height) {
+    if (c_->scaler && c_->scalerWidth == width && c_->scalerHeight == height) return true;
+    sws_freeContext(c_->scaler);
+    c_->scaler = sws_getContext(width, height, AV_PIX_FMT_BGRA, c_->video->width, c_->video->height,
+                                AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    c_->scalerWidth = width;
+    c_->scalerHeight = height;
+    if (!c_->scaler) return false;
+    const int* bt601 = sws_getCoefficients(SWS_CS_ITU601);
+    sws_setColorspaceDetails(c_->scaler, bt601, 1, bt601, 1, 0, 1 << 16, 1 << 16);
+    return true;
+}
 
 AviEncoder::AviEncoder() = default;
 AviEncoder::~AviEncoder() {
@@ -143,10 +161,8 @@ bool AviEncoder::writeSlots(int64_t beforeUs) {
     const QImage rgb = pending_.format() == QImage::Format_RGB32
                            ? pending_
                            : pending_.convertToFormat(QImage::Format_RGB32);
-    c_->scaler = sws_getCachedContext(c_->scaler, rgb.width(), rgb.height(), AV_PIX_FMT_BGRA,
-                                      c_->video->width, c_->video->height, AV_PIX_FMT_YUVJ420P,
-                                      SWS_BILINEAR, nullptr, nullptr, nullptr);
-    if (!c_->scaler) return fail(QStringLiteral("Das Bild lässt sich nicht umrechnen"), 0);
+    if (!prepareScaler(rgb.width(), rgb.height()))
+        return fail(QStringLiteral("Das Bild lässt sich nicht umrechnen"), 0);
     int rc = av_frame_make_writable(c_->picture);
     if (rc < 0) return fail(QStringLiteral("Kein Speicher für das Bild"), rc);
     const uint8_t* src[1] = {rgb.constBits()};

@@ -43,6 +43,7 @@ class AviEncoder {
     struct Codec;
     bool fail(const QString& what, int code);
     bool writeSlots(int64_t beforeUs);
+    bool prepareScaler(int width, int height);
 
     std::unique_ptr<Codec> c_;
     QImage pending_;  // newest camera frame, not yet written for all its slots

@@ -202,7 +202,10 @@ void TForm3::STOP_GRABB() {
 }
 
 void TForm3::fitToCaptureArea() {
-    const QSize area = camera_.frameSize();
+    fitTo(camera_.frameSize());
+}
+
+void TForm3::fitTo(const QSize& area) {
     capture_->setFixedSize(area);
     setFixedSize(area.width() + kExtraWidth, area.height() + kExtraHeight);
 }
@@ -251,6 +254,9 @@ void TForm3::stopRecording() {
 }
 
 void TForm3::frameArrived(const QImage& image, qint64 timestampUs) {
+    // A camera knows its size for sure only from its frames: the first one (and any after a
+    // change of format) sizes the capture area and the window.
+    if (live_ && !image.isNull() && image.size() != capture_->size()) fitTo(image.size());
     capture_->setImage(image);
     if (recorder_.recording()) recorder_.addFrame(image, timestampUs - record_start_us_);
 }

@@ -67,6 +67,8 @@ class TForm3 : public QDialog {
     bool START_GRABB();
     void STOP_GRABB();
     void fitToCaptureArea();
+    // Capture area of this size, window 145 wider and 50 higher.
+    void fitTo(const QSize& area);
     void videoSourceClicked();
     void videoFormatClicked();
     void startVideoClicked();

@@ -1,8 +1,12 @@
 #include "media/media_files.h"
 
+#include <unistd.h>
+
 #include <QDir>
+#include <QFile>
 #include <QImageWriter>
-#include <QSaveFile>
+#include <filesystem>
+#include <system_error>
 
 namespace zk::media {
 
@@ -38,15 +42,25 @@ QString saveJpeg(const QImage& image, const QString& path, const MediaErrorTexts
         return QString(texts.fileNotSaved).arg(QDir::toNativeSeparators(path), why);
     };
     if (image.isNull()) return failed(texts.emptyImage);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return failed(file.errorString());
-    QImageWriter writer(&file, "jpeg");
+    // Written beside its name, put on the disk, then renamed onto it: a crash or a full disk
+    // leaves the older picture, never a torn one; whatever fails, the part file goes again.
+    QFile part(path + QStringLiteral(".part"));
+    const auto discard = [&](const QString& why) {
+        part.close();
+        part.remove();
+        return failed(why);
+    };
+    if (!part.open(QIODevice::WriteOnly | QIODevice::Truncate)) return failed(part.errorString());
+    QImageWriter writer(&part, "jpeg");
     writer.setQuality(90);
-    if (!writer.write(image.convertToFormat(QImage::Format_RGB888))) {
-        file.cancelWriting();
-        return failed(writer.errorString());
-    }
-    if (!file.commit()) return failed(file.errorString());
+    if (!writer.write(image.convertToFormat(QImage::Format_RGB888)))
+        return discard(writer.errorString());
+    if (!part.flush() || ::fdatasync(part.handle()) != 0) return discard(part.errorString());
+    part.close();
+    std::error_code error;
+    std::filesystem::rename(QFile::encodeName(part.fileName()).toStdString(),
+                            QFile::encodeName(path).toStdString(), error);
+    if (error) return discard(QString::fromStdString(error.message()));
     return {};
 }
 

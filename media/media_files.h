@@ -34,7 +34,8 @@ MediaTarget prepareMediaFile(const QString& vehicleFolder, MediaKind kind, const
                              const MediaErrorTexts& texts = {});
 
 // Writes the image as a 24-bit JPEG of quality 90. The file is replaced only when the new one is
-// complete. Returns the error text, empty on success.
+// complete and on the disk; after a failure nothing of the new one is left. Returns the error
+// text, empty on success.
 QString saveJpeg(const QImage& image, const QString& path, const MediaErrorTexts& texts = {});
 
 // ListFiles: every entry of the folder (files, sub-folders, hidden and system entries) except

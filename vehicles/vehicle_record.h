@@ -10,6 +10,9 @@
 namespace zk::vehicles {
 
 inline constexpr char kRecordFileName[] = "Data.zrf";
+// A record file larger than this is damaged: it is listed with empty fields and never loaded,
+// and no record this large is written.
+inline constexpr qsizetype kMaxRecordBytes = 64 * 1024;
 
 struct VehicleRecord {
     QString model;
@@ -18,8 +21,9 @@ struct VehicleRecord {
     QString colour;
     QString owner;
     QString plate;
-    QString kind;      // line 7 as it stands
-    QStringList note;  // one entry per line
+    QString kind;          // line 7 as it stands
+    QStringList note;      // one entry per line
+    bool damaged = false;  // the file was too large to load; every field is empty
 
     // The tree files a vehicle under bikes only for "1"; the dialog shows a car only for "2".
     bool filedAsBike() const { return kind == QLatin1String("1"); }

@@ -15,7 +15,9 @@ bool isPlainFolderName(const QString& name) {
            !name.contains(u'\\') && !name.contains(QChar(0));
 }
 
-FolderStore::FolderStore(QString vehiclesFolder) : root_(std::move(vehiclesFolder)) {
+FolderStore::FolderStore(QString vehiclesFolder, SubFolderReader readSubFolders)
+    : root_(std::move(vehiclesFolder)),
+      read_sub_folders_(readSubFolders ? std::move(readSubFolders) : zk::vehicles::readSubFolders) {
     while (root_.size() > 1 && (root_.endsWith(u'/') || root_.endsWith(QDir::separator())))
         root_.chop(1);
 }
@@ -31,11 +33,17 @@ bool readableFolder(const QString& path) {
 }
 }  // namespace
 
+std::optional<QStringList> readSubFolders(const QString& folder) {
+    if (!readableFolder(folder)) return std::nullopt;
+    return QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+}
+
 FolderListing FolderStore::listFolders() const {
     FolderListing out;
-    out.listed = readableFolder(root_);
+    std::optional<QStringList> names = read_sub_folders_(root_);
+    out.listed = names.has_value();
     if (!out.listed) return out;
-    out.names = QDir(root_).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    out.names = std::move(*names);
     sortFolders(out.names);
     return out;
 }
@@ -44,7 +52,14 @@ std::optional<VehicleRecord> FolderStore::readRecord(const QString& folder) cons
     if (!isPlainFolderName(folder)) return std::nullopt;
     QFile file(folderPath(folder) + QDir::separator() + kRecordFileName);
     if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    return parseRecord(file.readAll());
+    // Never more than the limit and one byte: a huge file costs no more than a normal one.
+    const QByteArray bytes = file.read(kMaxRecordBytes + 1);
+    if (bytes.size() > kMaxRecordBytes) {
+        VehicleRecord damaged;
+        damaged.damaged = true;
+        return damaged;
+    }
+    return parseRecord(bytes);
 }
 
 bool FolderStore::writeRecord(const QString& folder, const VehicleRecord& record) {
@@ -54,6 +69,10 @@ bool FolderStore::writeRecord(const QString& folder, const VehicleRecord& record
     QSaveFile file(folderPath(folder) + QDir::separator() + kRecordFileName);
     if (!file.open(QIODevice::WriteOnly)) return false;
     const QByteArray bytes = formatRecord(record);
+    if (bytes.size() > kMaxRecordBytes) {  // it could never be read back
+        file.cancelWriting();
+        return false;
+    }
     if (file.write(bytes) != bytes.size()) {
         file.cancelWriting();
         return false;
@@ -63,15 +82,15 @@ bool FolderStore::writeRecord(const QString& folder, const VehicleRecord& record
 
 NumberSearch FolderStore::GET_NUMBER() const {
     NumberSearch out;
-    const QFileInfo root(root_);
-    if (root.exists() && !readableFolder(root_)) {
+    // One listing instead of 1999 look-ups; only folders take a number. A vehicles folder that
+    // is missing holds no numbers (making the new folder then fails).
+    const std::optional<QStringList> names = read_sub_folders_(root_);
+    if (!names && QFileInfo::exists(root_)) {
         out.error = true;
         return out;
     }
-    // One listing instead of 1999 look-ups; only folders take a number.
     std::vector<bool> taken(kLastNumber + 1, false);
-    for (const QString& name :
-         QDir(root_).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
+    for (const QString& name : names.value_or(QStringList())) {
         bool ok = false;
         const int n = name.toInt(&ok);
         if (ok && n >= 1 && n <= kLastNumber && name == QString::number(n)) taken[size_t(n)] = true;
@@ -107,6 +126,13 @@ NewFolder FolderStore::createVehicleFolder() {
 bool FolderStore::deleteVehicle(const QString& folder) {
     if (!isPlainFolderName(folder)) return false;
     const QString path = folderPath(folder);
+    const QFileInfo linked(path);
+    if (linked.isSymLink() || linked.isJunction()) {
+        // What a link points to lies outside the vehicles folder and is never touched: the
+        // vehicle goes with its link.
+        if (!QFile::remove(path)) QDir().rmdir(path);
+        return true;
+    }
     const bool listed = readableFolder(path);
     if (listed) {
         QDir dir(path);

@@ -5,6 +5,7 @@
 // FolderStore keeps the vehicles on disk.
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 #include "vehicles/vehicle_record.h"
@@ -35,13 +36,16 @@ class VehicleStore {
     virtual ~VehicleStore() = default;
     virtual QString vehiclesFolder() const = 0;
     virtual FolderListing listFolders() const = 0;
-    // The folder's record; nothing when it holds no "Data.zrf" or it cannot be read.
+    // The folder's record; nothing when it holds no "Data.zrf" or it cannot be read; a record
+    // marked damaged (empty fields) when the file is larger than kMaxRecordBytes.
     virtual std::optional<VehicleRecord> readRecord(const QString& folder) const = 0;
-    // Replaces the folder's "Data.zrf" as a whole; false when it could not be saved.
+    // Replaces the folder's "Data.zrf" as a whole; false when it could not be saved or would be
+    // larger than kMaxRecordBytes (the old file then stays).
     virtual bool writeRecord(const QString& folder, const VehicleRecord& record) = 0;
     virtual NewFolder createVehicleFolder() = 0;
     // Deletes the folder's files and then the folder when it is empty; media sub-folders stay.
-    // False when the folder could not be listed (kListError); the folder removal is still tried.
+    // A vehicle folder that is a link loses the link only. False when the folder could not be
+    // listed (kListError); the folder removal is still tried.
     virtual bool deleteVehicle(const QString& folder) = 0;
 };
 
@@ -50,9 +54,13 @@ struct NumberSearch {
     bool error = false;  // the vehicles folder could not be looked through
 };
 
+// The names of the sub-folders of a folder; nothing when the folder cannot be read.
+using SubFolderReader = std::function<std::optional<QStringList>(const QString& folder)>;
+std::optional<QStringList> readSubFolders(const QString& folder);
+
 class FolderStore : public VehicleStore {
   public:
-    explicit FolderStore(QString vehiclesFolder);
+    explicit FolderStore(QString vehiclesFolder, SubFolderReader readSubFolders = {});
 
     QString vehiclesFolder() const override { return root_; }
     FolderListing listFolders() const override;
@@ -70,6 +78,7 @@ class FolderStore : public VehicleStore {
 
   private:
     QString root_;
+    SubFolderReader read_sub_folders_;
 };
 
 // A folder name from the tree names one folder directly below the vehicles folder.

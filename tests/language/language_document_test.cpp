@@ -24,6 +24,7 @@ TEST(LanguageDocument, readsWindowsControlsNestedPropertiesAndListItems) {
         "Label76.Caption = Ignition on\\nthen press a key\n"
         "Label9.Caption = \"  padded \"\n"
         "Label10.Caption =\n"
+        "Label11.Caption = \"\"\n"
         "; another comment\n"
         "[Form2]\n"
         "Label8.Caption = a = b\n");
@@ -35,6 +36,7 @@ TEST(LanguageDocument, readsWindowsControlsNestedPropertiesAndListItems) {
         {"Form1", "Label76", {{"Caption"}}, "Ignition on\nthen press a key"},
         {"Form1", "Label9", {{"Caption"}}, "  padded "},
         {"Form1", "Label10", {{"Caption"}}, ""},
+        {"Form1", "Label11", {{"Caption"}}, ""},
         {"Form2", "Label8", {{"Caption"}}, "a = b"},
     };
     EXPECT_EQ(doc.entries, expected);

@@ -9,7 +9,12 @@
 #include "media/avi_encoder.h"
 #include "media/avi_recorder.h"
 
+#include <unistd.h>
+
+#include <cstdio>
+
 extern "C" {
+#include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 }
 
@@ -53,6 +58,57 @@ ReadBack readBack(const QString& path) {
     avformat_close_input(&fmt);
     return r;
 }
+
+// The brightness (0 to 255) at the middle of the file's first picture, -1 when none decodes.
+int firstPictureLuma(const QString& path) {
+    int luma = -1;
+    AVFormatContext* fmt = nullptr;
+    if (avformat_open_input(&fmt, path.toLocal8Bit().constData(), nullptr, nullptr) < 0) return -1;
+    const AVCodec* codec = nullptr;
+    const int video = av_find_best_stream(fmt, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
+    AVCodecContext* decoder = video >= 0 ? avcodec_alloc_context3(codec) : nullptr;
+    AVPacket* p = av_packet_alloc();
+    AVFrame* f = av_frame_alloc();
+    if (decoder && avcodec_parameters_to_context(decoder, fmt->streams[video]->codecpar) >= 0 &&
+        avcodec_open2(decoder, codec, nullptr) >= 0) {
+        while (luma < 0 && av_read_frame(fmt, p) >= 0) {
+            if (p->stream_index == video && avcodec_send_packet(decoder, p) >= 0 &&
+                avcodec_receive_frame(decoder, f) >= 0)
+                luma = f->data[0][(f->height / 2) * f->linesize[0] + f->width / 2];
+            av_packet_unref(p);
+        }
+    }
+    av_frame_free(&f);
+    av_packet_free(&p);
+    avcodec_free_context(&decoder);
+    avformat_close_input(&fmt);
+    return luma;
+}
+
+// What the process writes to standard error while it lives.
+class StandardErrorCapture {
+  public:
+    StandardErrorCapture() {
+        file_.open();
+        std::fflush(stderr);
+        saved_ = ::dup(2);
+        ::dup2(file_.handle(), 2);
+    }
+    ~StandardErrorCapture() { take(); }
+    QByteArray take() {
+        if (saved_ < 0) return {};
+        std::fflush(stderr);
+        ::dup2(saved_, 2);
+        ::close(saved_);
+        saved_ = -1;
+        file_.seek(0);
+        return file_.readAll();
+    }
+
+  private:
+    QTemporaryFile file_;
+    int saved_ = -1;
+};
 
 QImage frame(int n) {
     QImage image(320, 240, QImage::Format_RGB32);
@@ -99,6 +155,24 @@ class AviWriterTest : public QObject {
         QCOMPARE(r.videoPackets, expectedFrames);
         QCOMPARE(r.size, QSize(640, 480));  // camera frames scaled to the file's size
         QVERIFY(!r.hasSound);
+    }
+
+    // Frames of two sizes in one video: nothing is printed for them, and white stays white
+    // (full-range brightness, as JPEG has it).
+    void framesOfAnySizeEncodeQuietlyAndKeepTheirBrightness() {
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/v.avi";
+        zk::media::AviEncoder encoder;
+        QVERIFY2(encoder.open(path, {640, 480, 0, 0}), qPrintable(encoder.error()));
+        StandardErrorCapture standardError;
+        for (int n = 0; n < 20; ++n) {
+            QImage image(n < 10 ? QSize(320, 240) : QSize(352, 288), QImage::Format_RGB32);
+            image.fill(n < 10 ? Qt::white : Qt::black);
+            QVERIFY(encoder.addFrame(image, n * 50000));
+        }
+        QVERIFY2(encoder.finish(1000000), qPrintable(encoder.error()));
+        QCOMPARE(standardError.take(), QByteArray());
+        QVERIFY(firstPictureLuma(path) >= 250);
     }
 
     void recorderWritesVideoAndSoundOffTheWindowThread() {

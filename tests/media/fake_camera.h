@@ -32,7 +32,9 @@ class FakeCamera : public zk::media::Camera {
     zk::media::SoundFormat startSound() override { return {8000, 1}; }
     void stopSound() override {}
 
-    void sendFrame(QColor colour) {
+    // A frame of the camera's size, or of `delivered`, which the camera reports from then on.
+    void sendFrame(QColor colour, QSize delivered = {}) {
+        if (delivered.isValid()) size = delivered;
         QImage image(size, QImage::Format_RGB32);
         image.fill(colour);
         emit frameArrived(image, zk::media::steadyMicroseconds());

@@ -82,17 +82,20 @@ class Form3Test : public QObject {
 
     void bildSavesTheShownFrameIntoPictureAndCloses() {
         FakeCamera camera;
+        camera.size = {320, 240};  // what it reports until its first frame
         auto w = make(camera);
         w->showPictureMode();
         QTRY_VERIFY(w->live());
-        camera.sendFrame(QColor(0, 0, 255));
+        QCOMPARE(w->size(), QSize(320 + 145, 240 + 50));
+        camera.sendFrame(QColor(0, 0, 255), {640, 480});  // the first real frame sizes the window
+        QCOMPARE(w->size(), QSize(640 + 145, 480 + 50));
         button(*w, "Bild")->click();
         QVERIFY(!w->isVisible());
         const QFileInfoList files = QDir(dir_.path() + "/Picture").entryInfoList(QDir::Files);
         QCOMPARE(files.size(), 1);
         QVERIFY(files[0].fileName().endsWith(".jpg"));
         const QImage still(files[0].filePath());
-        QCOMPARE(still.size(), QSize(352, 288));
+        QCOMPARE(still.size(), QSize(640, 480));
         QVERIFY(qBlue(still.pixel(100, 100)) > 200 && qRed(still.pixel(100, 100)) < 60);
         QVERIFY(messages_.isEmpty());
     }

@@ -89,6 +89,19 @@ class MediaFilesTest : public QObject {
         QVERIFY(!QFile::exists(dir.path() + "/empty.jpg"));
     }
 
+    // The picture is renamed onto its name last; here a folder with that name blocks it.
+    void aPictureWhoseRenameFailsIsReportedAndLeavesNoFile() {
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/2009-03-17-14-05.jpg";
+        QVERIFY(QDir().mkpath(path + "/inside"));
+        const QString error = zk::media::saveJpeg(filled(Qt::red), path);
+        QVERIFY(error.startsWith("Die Datei " + QDir::toNativeSeparators(path) +
+                                 " kann nicht gespeichert werden: "));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{"2009-03-17-14-05.jpg"});
+        QVERIFY(QFileInfo(path).isDir());
+    }
+
     // The window's wording is used as given; a '%' in a folder name is not taken for a
     // placeholder.
     void errorsAreWordedByTheCallersTexts() {

@@ -283,6 +283,32 @@ class VehiclePageTest : public QObject {
         rig.button("JvXPButton86")->click();
         QCOMPARE(rig.editor.shown, 1);
         QCOMPARE(texts(rig.cars()), QStringList{"Ente - Paul"});
+        // A record too large to load is listed with empty fields and never opened: saving the
+        // dialog would replace what was never read.
+        rig.store.records["11"] = VehicleRecord();
+        rig.store.records["11"].damaged = true;
+        rig.controller.FahrzeugeShow();
+        QCOMPARE(texts(rig.cars()), QStringList{" - "});
+        rig.click(rig.cars()->child(0));
+        rig.button("JvXPButton86")->click();
+        QCOMPARE(rig.editor.shown, 1);
+        QVERIFY(rig.store.written.isEmpty());
+    }
+
+    void changeAndDeleteLeaveBothCategoriesCollapsed() {
+        Rig rig;
+        rig.page.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&rig.page));
+        rig.prompts.answer = true;
+        for (const char* name : {"JvXPButton86", "JvXPButton50"}) {
+            rig.click(rig.cars()->child(0));
+            QVERIFY(rig.cars()->isExpanded());
+            // Pressed with the mouse, the button takes the focus; the rebuilt tree gets it back.
+            QTest::mouseClick(rig.button(name), Qt::LeftButton);
+            QVERIFY2(rig.tree()->hasFocus(), name);
+            QVERIFY2(!rig.bikes()->isExpanded() && !rig.cars()->isExpanded(), name);
+            QVERIFY(rig.tree()->selectedItems().isEmpty());
+        }
     }
 
     void deleteAsksFirstAndSparesCategories() {

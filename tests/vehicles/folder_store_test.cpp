@@ -65,21 +65,25 @@ TEST_F(FolderStoreTest, FileNamedLikeTheFreeNumberFailsTheFolderCreation) {
     EXPECT_EQ(readFile("3"), "not a folder");
 }
 
-TEST_F(FolderStoreTest, AllNumbersTakenMakesNothingAndSaysNothing) {
-    for (int n = 1; n <= kLastNumber; ++n) QDir(root()).mkdir(QString::number(n));
-    const NewFolder made = store.createVehicleFolder();
+TEST_F(FolderStoreTest, TheLastNumberIsTakenThenNothingIsMadeAndNothingSaid) {
+    for (int n = 1; n < kLastNumber; ++n) QDir(root()).mkdir(QString::number(n));
+    NewFolder made = store.createVehicleFolder();
+    EXPECT_EQ(made.name, "1999");
+    EXPECT_TRUE(made.error.isEmpty());
+    made = store.createVehicleFolder();  // now 1 to 1999 are all taken
     EXPECT_TRUE(made.name.isEmpty());
     EXPECT_TRUE(made.error.isEmpty());
     EXPECT_FALSE(QDir(root() + "/2000").exists());
 }
 
 TEST_F(FolderStoreTest, UnreadableVehiclesFolderIsANumberingError) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root reads every folder";
-    QFile::setPermissions(root(), QFileDevice::WriteOwner);
-    const NewFolder made = store.createVehicleFolder();
-    QFile::setPermissions(root(),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    FolderStore unreadable(root(), [](const QString&) { return std::optional<QStringList>(); });
+    const NewFolder made = unreadable.createVehicleFolder();
     EXPECT_EQ(made.error, kNumberError);
+    EXPECT_TRUE(made.name.isEmpty());
+    EXPECT_FALSE(unreadable.listFolders().listed);
+    EXPECT_EQ(QDir(root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{"other"});  // nothing made
 }
 
 TEST(FolderOrder, NumbersByValueOtherNamesAsText) {
@@ -182,11 +186,54 @@ TEST_F(FolderStoreTest, DeletingAMissingFolderReportsTheListingAndNamesLeaveTheR
     EXPECT_EQ(readFile("keep.txt"), "x");
 }
 
+TEST_F(FolderStoreTest, DeletingALinkedVehicleFolderRemovesTheLinkOnly) {
+    const QString outside = tmp.path() + "/elsewhere";
+    ASSERT_TRUE(QDir().mkpath(outside + "/Screen"));
+    for (const char* name :
+         {"/Data.zrf", "/ZELKOR-II_LOG_2026-01-02_10_11_12.zlg", "/Screen/a.jpg"}) {
+        QFile f(outside + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("keep");
+    }
+    ASSERT_TRUE(QFile::link(outside, root() + "/6"));
+    ASSERT_TRUE(store.readRecord("6").has_value());  // listed like any vehicle
+
+    EXPECT_TRUE(store.deleteVehicle("6"));
+
+    const QFileInfo link(root() + "/6");
+    EXPECT_FALSE(link.exists() || link.isSymLink());
+    for (const char* name :
+         {"/Data.zrf", "/ZELKOR-II_LOG_2026-01-02_10_11_12.zlg", "/Screen/a.jpg"}) {
+        QFile f(outside + name);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly) && f.readAll() == "keep") << name;
+    }
+}
+
+TEST_F(FolderStoreTest, ARecordOverTheLimitIsListedEmptyAndNeverWritten) {
+    makeFolder("1");
+    const QByteArray head = "Golf\r\nVIN\r\n2001\r\nrot\r\nHans\r\nB-X 1\r\n2\r\n";
+    const QByteArray atLimit = head + QByteArray(kMaxRecordBytes - head.size(), 'n');
+    writeFile("1/Data.zrf", atLimit);
+    EXPECT_EQ(store.readRecord("1")->model, "Golf");
+    EXPECT_FALSE(store.readRecord("1")->damaged);
+    writeFile("1/Data.zrf", atLimit + "n");
+    VehicleRecord damaged;
+    damaged.damaged = true;
+    EXPECT_EQ(*store.readRecord("1"), damaged);  // every field empty
+
+    writeFile("1/Data.zrf", head);
+    VehicleRecord huge = car("Golf");
+    huge.note = QStringList(400, QString(200, u'n'));
+    EXPECT_FALSE(store.writeRecord("1", huge));
+    EXPECT_EQ(readFile("1/Data.zrf"), head);  // the old record stays
+    EXPECT_EQ(QDir(root() + "/1").entryList(QDir::Files), QStringList{"Data.zrf"});
+}
+
 TEST_F(FolderStoreTest, KillDuringSaveLeavesTheOldOrTheNewRecord) {
     makeFolder("1");
     VehicleRecord oldRecord = car("Alt");
     VehicleRecord newRecord = car("Neu");
-    newRecord.note = QStringList(2000, QString(200, u'n'));  // a save that takes a while
+    newRecord.note = QStringList(300, QString(200, u'n'));  // a save that takes a while
     ASSERT_TRUE(store.writeRecord("1", oldRecord));
     const QByteArray oldBytes = formatRecord(oldRecord);
     const QByteArray newBytes = formatRecord(newRecord);

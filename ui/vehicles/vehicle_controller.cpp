@@ -26,8 +26,9 @@ VehicleController::VehicleController(VehiclesPage& page, zk::vehicles::VehicleSt
     // nor the buttons.
     connect(tree, &QTreeWidget::itemClicked, this, [this] { TreeView1Click(); });
     connect(tree, &QTreeWidget::itemDoubleClicked, this, [this] { TreeView1DblClick(); });
-    connect(tree, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem* current) { expandOnly(current); });
+    // Selecting expands, by mouse or keyboard. The current item alone does not: focus makes the
+    // first node current without selecting it, and the rebuilt tree stays collapsed.
+    connect(tree, &QTreeWidget::itemSelectionChanged, this, [this] { expandOnly(selected()); });
     const std::pair<const char*, void (VehicleController::*)()> buttons[] = {
         {"JvXPButton85", &VehicleController::newClicked},
         {"JvXPButton86", &VehicleController::changeClicked},
@@ -82,7 +83,7 @@ void VehicleController::enableEditing(bool on) {
 }
 
 void VehicleController::expandOnly(QTreeWidgetItem* current) {
-    if (!current) return;  // also while the tree is being emptied
+    if (!current) return;  // nothing selected, also while the tree is being emptied
     QTreeWidget* tree = page_.tree();
     auto onPath = [current](QTreeWidgetItem* item) {
         for (QTreeWidgetItem* p = current; p; p = p->parent())
@@ -171,7 +172,8 @@ void VehicleController::changeClicked() {
     if (!node || node->childCount() == 0) return;
     if (!isCategory(node)) {
         const QString folder = vehicleValue(node, Folder);
-        if (auto record = store_.readRecord(folder)) {
+        // A damaged record is not loaded, so a save can never replace what was not read.
+        if (auto record = store_.readRecord(folder); record && !record->damaged) {
             RecordEditor& editor = editor_();
             editor.fill(*record);
             if (editor.showModal() == 1) save(folder, editor.record());
