@@ -83,4 +83,10 @@ bool LockedDriver::threadBound() const {
     return inner_.threadBound();
 }
 
+std::optional<int> LockedDriver::callUnbound(const std::function<int(Driver&)>& call) {
+    std::lock_guard lock(mutex_);
+    if (inner_.threadBound()) return std::nullopt;
+    return call(inner_);
+}
+
 }  // namespace zk

@@ -2,7 +2,9 @@
 // The program's link as the window and the firmware worker share it: one mutex around every
 // driver call, so the two threads never meet inside a backend (the handle's open and close,
 // the automatic driver's choice of backend, libftdi1's context).
+#include <functional>
 #include <mutex>
+#include <optional>
 
 #include "link/driver.h"
 
@@ -29,6 +31,11 @@ class LockedDriver : public Driver {
     int setBitMode(std::uint8_t mask, std::uint8_t mode) override;
     int close() override;
     bool threadBound() const override;
+
+    // Runs `call` on the backend under the lock, unless the backend open now may only be used
+    // from its own thread: then nothing runs and the answer is empty. Deciding and calling under
+    // one lock, a port that the supervision opens in between is never called from here.
+    std::optional<int> callUnbound(const std::function<int(Driver&)>& call);
 
   private:
     Driver& inner_;

@@ -8,13 +8,6 @@
 #include <utility>
 
 namespace zk {
-namespace {
-
-bool isFatal(QSerialPort::SerialPortError error) {
-    return error != QSerialPort::NoError && error != QSerialPort::TimeoutError;
-}
-
-}  // namespace
 
 SerialDriver::SerialDriver(QString path, std::string description)
     : path_(std::move(path)), description_(std::move(description)) {}
@@ -54,16 +47,15 @@ int SerialDriver::serialNumber(std::uint32_t index, std::string& text) {
 }
 
 // Opening again after a loss closes the old port first, so a port that came back is used anew.
+// The errors Qt reports on the way are not taken as a loss: Qt reports a read error also for a
+// read that found nothing (the window's event loop and a direct read both answering one readiness
+// of the port). Whether the port is gone is asked of the port itself (hungUp, present).
 int SerialDriver::openByDescription(const std::string& description) {
     if (description != description_ || !present()) return kDeviceNotFound;
     close();
     port_ = std::make_unique<QSerialPort>();
     port_->setPortName(path_);
     failed_ = false;
-    QObject::connect(port_.get(), &QSerialPort::errorOccurred,
-                     [this](QSerialPort::SerialPortError error) {
-                         if (isFatal(error)) failed_ = true;
-                     });
     if (!port_->open(QIODevice::ReadWrite)) {
         port_.reset();
         return kDeviceNotOpened;
@@ -122,22 +114,26 @@ int SerialDriver::setFlowControl(std::uint16_t flow, std::uint8_t, std::uint8_t)
     }
 }
 
-// The far side hung up (a pseudo-terminal whose master closed): seen without the event loop.
+// The far side hung up (a pseudo-terminal whose master closed, a USB adapter pulled out): seen
+// without the event loop.
 bool SerialDriver::hungUp() const {
     pollfd fd{static_cast<int>(port_->handle()), POLLIN, 0};
     if (::poll(&fd, 1, 0) < 0) return true;
     return (fd.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
+// A port once found gone stays failed until it is opened again.
+bool SerialDriver::gone() {
+    if (!failed_ && (!present() || hungUp())) failed_ = true;
+    return failed_;
+}
+
 int SerialDriver::queueStatus(std::uint32_t& waiting) {
     waiting = 0;
     if (!isOpen()) return kInvalidHandle;
-    if (failed_ || !present() || hungUp()) {
-        failed_ = true;
-        return kIoError;
-    }
+    if (gone()) return kIoError;
     port_->waitForReadyRead(0);  // takes in what the kernel holds, even without an event loop
-    if (failed_) return kIoError;
+    port_->clearError();         // "nothing to read" is no error here
     waiting = static_cast<std::uint32_t>(port_->bytesAvailable());
     return kOk;
 }
@@ -146,10 +142,7 @@ int SerialDriver::read(std::uint8_t* buffer, std::uint32_t count, std::uint32_t&
     got = 0;
     if (!isOpen()) return kInvalidHandle;
     const qint64 n = port_->read(reinterpret_cast<char*>(buffer), count);
-    if (n < 0) {
-        failed_ = true;
-        return kIoError;
-    }
+    if (n < 0) return kIoError;
     got = static_cast<std::uint32_t>(n);
     return kOk;
 }
@@ -157,12 +150,9 @@ int SerialDriver::read(std::uint8_t* buffer, std::uint32_t count, std::uint32_t&
 int SerialDriver::write(const std::uint8_t* buffer, std::uint32_t count, std::uint32_t& written) {
     written = 0;
     if (!isOpen()) return kInvalidHandle;
-    if (failed_) return kIoError;
+    if (gone()) return kIoError;
     const qint64 n = port_->write(reinterpret_cast<const char*>(buffer), count);
-    if (n < 0) {
-        failed_ = true;
-        return kIoError;
-    }
+    if (n < 0) return kIoError;
     port_->flush();
     written = static_cast<std::uint32_t>(n);
     return kOk;

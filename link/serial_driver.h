@@ -41,12 +41,13 @@ class SerialDriver : public Driver {
     bool present() const;
     bool isOpen() const;
     bool hungUp() const;
+    bool gone();
     int openStatus() const;
 
     QString path_;
     std::string description_;
     std::unique_ptr<QSerialPort> port_;
-    bool failed_ = false;  // a hang-up or I/O error since opening
+    bool failed_ = false;  // hung up or vanished since opening
 };
 
 }  // namespace zk

@@ -4,6 +4,7 @@
 
 #include "link/bit_bang_reset.h"
 #include "link/com_send.h"
+#include "link/thread_priority.h"
 #include "protocol/commands.h"
 
 namespace zk::firmware {
@@ -57,6 +58,7 @@ std::uint32_t UploadWorker::readBatch() {
 // right behind its "{". A short pause while nothing has arrived keeps the loop from spinning the
 // processor.
 void UploadWorker::body(std::vector<std::uint8_t> image) {
+    raiseThreadPriority();
     transferred_ = false;
     window_.workerStarted();
     reset();
@@ -78,8 +80,9 @@ void UploadWorker::body(std::vector<std::uint8_t> image) {
     window_.workerEnded(transferred_);
 }
 
+// The watchdog is not stopped for a batch: a batch of bytes that do not re-arm it (0x00) must
+// leave it running, so it fires 3000 ms after the last byte that did, whatever comes after.
 void UploadWorker::transfer(LoaderSession& session, std::span<const std::uint8_t> first) {
-    window_.setWatchdog(false);
     const std::vector<std::uint8_t> batch(first.begin(), first.end());
     session.feed(batch);
     while (deviceOpen_ && going()) {
@@ -88,7 +91,6 @@ void UploadWorker::transfer(LoaderSession& session, std::span<const std::uint8_t
             pause(1);
             continue;
         }
-        window_.setWatchdog(false);
         session.feed(std::span(buffer_.data(), n));
     }
     window_.transferLoopEnded();

@@ -21,7 +21,12 @@ struct Pending {
 }  // namespace
 
 int WorkerDriver::run(std::function<int(Driver&)> call) {
-    if (!bound_) return call(shared_);
+    if (const auto here = shared_.callUnbound(call)) return *here;
+    return runOnOwner(std::move(call));
+}
+
+// On the owner's thread the call goes through the shared link's lock like any of its own calls.
+int WorkerDriver::runOnOwner(std::function<int(Driver&)> call) {
     if (abort_) return kIoError;
     auto pending = std::make_shared<Pending>();
     Driver* shared = &shared_;
@@ -102,12 +107,15 @@ int WorkerDriver::queueStatus(std::uint32_t& waiting) {
     return status;
 }
 
+// Read and write work on the caller's buffer when they run here; a call handed over carries its
+// own copy, which outlives a caller that gave up waiting.
 int WorkerDriver::read(std::uint8_t* buffer, std::uint32_t count, std::uint32_t& got) {
     got = 0;
-    if (!bound_) return shared_.read(buffer, count, got);
+    const auto here = shared_.callUnbound([&](Driver& d) { return d.read(buffer, count, got); });
+    if (here) return *here;
     auto data = std::make_shared<std::vector<std::uint8_t>>(count);
     auto n = std::make_shared<std::uint32_t>(0);
-    const int status = run([=](Driver& d) { return d.read(data->data(), count, *n); });
+    const int status = runOnOwner([=](Driver& d) { return d.read(data->data(), count, *n); });
     if (status != kOk) return status;
     got = std::min(*n, count);
     if (got > 0) std::memcpy(buffer, data->data(), got);
@@ -116,10 +124,12 @@ int WorkerDriver::read(std::uint8_t* buffer, std::uint32_t count, std::uint32_t&
 
 int WorkerDriver::write(const std::uint8_t* buffer, std::uint32_t count, std::uint32_t& written) {
     written = 0;
-    if (!bound_) return shared_.write(buffer, count, written);
+    const auto here =
+        shared_.callUnbound([&](Driver& d) { return d.write(buffer, count, written); });
+    if (here) return *here;
     auto data = std::make_shared<std::vector<std::uint8_t>>(buffer, buffer + count);
     auto n = std::make_shared<std::uint32_t>(0);
-    const int status = run([=](Driver& d) {
+    const int status = runOnOwner([=](Driver& d) {
         return d.write(data->data(), static_cast<std::uint32_t>(data->size()), *n);
     });
     if (status == kOk) written = *n;

@@ -1,23 +1,25 @@
 #pragma once
-// The link as the firmware worker uses it from its own thread. A backend that may be called from
-// any thread is called directly (through the shared LockedDriver). A thread-bound one (the serial
-// port) is never called from the worker: each call is queued to the owner's thread and the worker
-// waits for its result; while it waits it also watches `abort`, so a window that is closing or
-// starting another upload never waits for a call its own thread would have to run.
+// The link as the firmware worker uses it from its own thread. Every call asks the shared link,
+// under its lock, which backend is open now: one that may be called from any thread is called
+// directly, under that same lock. A thread-bound one (the serial port, also one the supervision
+// opens in the middle of an upload) is never called from the worker: the call is queued to the
+// owner's thread and the worker waits for its result; while it waits it also watches `abort`, so
+// a window that is closing or starting another upload never waits for a call its own thread would
+// have to run.
 #include <QObject>
 #include <atomic>
 #include <functional>
 
 #include "link/driver.h"
+#include "link/locked_driver.h"
 
 namespace zk {
 
 class WorkerDriver : public Driver {
   public:
-    // `bound`: hand every call over to `owner`'s thread. `shared` outlives this object and the
-    // owner's queued calls.
-    WorkerDriver(Driver& shared, QObject* owner, bool bound, const std::atomic<bool>& abort)
-        : shared_(shared), owner_(owner), bound_(bound), abort_(abort) {}
+    // `shared` outlives this object and the owner's queued calls.
+    WorkerDriver(LockedDriver& shared, QObject* owner, const std::atomic<bool>& abort)
+        : shared_(shared), owner_(owner), abort_(abort) {}
 
     int deviceCount(std::uint32_t& count) override;
     int description(std::uint32_t index, std::string& text) override;
@@ -38,12 +40,14 @@ class WorkerDriver : public Driver {
     bool threadBound() const override { return false; }
 
   private:
-    // Runs `call` on the owner's thread (or here when not bound); kIoError when aborted.
+    // Runs `call` here when the open backend allows it, else on the owner's thread; kIoError
+    // when aborted.
     int run(std::function<int(Driver&)> call);
+    // Runs `call` on the owner's thread and waits for it.
+    int runOnOwner(std::function<int(Driver&)> call);
 
-    Driver& shared_;
+    LockedDriver& shared_;
     QObject* owner_;
-    bool bound_;
     const std::atomic<bool>& abort_;
 };
 

@@ -104,6 +104,8 @@ CommandLineResult parseCommandLine(const std::vector<std::string_view>& argument
             line.options.syncRun = true;
         } else if (name == "--log-commands") {
             line.logCommands = true;
+        } else if (name == "--log-times") {
+            line.logTimes = true;
         } else if (name == "--stop-engine") {
             line.options.stopEngineAfterRun = true;
         } else if (name == "--ignition-off") {
@@ -143,6 +145,8 @@ std::string usageText() {
            "  --ignition-off     the tester keeps asking for the ignition\n"
            "  --scope-sensor     the oscilloscope probes a Hall sensor instead of the ignition\n"
            "  --log-commands     print every command line received as \"< LINE\"\n"
+           "  --log-times        follow each logged line with \" @MS\": milliseconds since start\n"
+           "                     on the simulator's clock, when the line was received\n"
            "  --battery V        voltmeter reading in volts, 10..15 (default 12.6)\n"
            "  --temp-sensor S    plugged, unplugged or loose (5 s out of every 20 s)\n"
            "  --throttle S       sweep (below, then above the limit), low or high\n"

@@ -14,6 +14,7 @@ struct CommandLine {
     std::string linkPath;  // empty: no symlink
     bool help = false;
     bool logCommands = false;  // print every received command line as "< LINE"
+    bool logTimes = false;     // follow each logged line with " @MS", when it was received
 };
 
 struct CommandLineResult {

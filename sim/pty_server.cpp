@@ -2,6 +2,8 @@
 
 #include <poll.h>
 
+#include <chrono>
+
 namespace zk::sim {
 namespace {
 constexpr int kPollMs = 5;                      // bounded wait: split pieces go out on time
@@ -53,11 +55,22 @@ bool PtyServer::plugIn() {
     }
     tester_ = std::make_unique<Tester>(commandLine_.options);  // power-on: main menu
     if (commandLine_.logCommands)
-        tester_->setCommandObserver(
-            [this](std::string_view line) { announce_ << "< " << line << std::endl; });
+        tester_->setCommandObserver([this](std::string_view line) { logCommand(line); });
     pending_.clear();
     announce_ << terminal_->slavePath() << std::endl;
     return true;
+}
+
+// With --log-times the line carries the moment it was received, so a reader that takes it late
+// still sees the spacing the program kept.
+void PtyServer::logCommand(std::string_view line) {
+    announce_ << "< " << line;
+    if (commandLine_.logTimes) {
+        const auto ms =
+            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started_);
+        announce_ << " @" << ms.count();
+    }
+    announce_ << std::endl;
 }
 
 void PtyServer::pullOut() {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "sim/command_line.h"
 #include "sim/pseudo_terminal.h"
@@ -30,6 +31,7 @@ class PtyServer {
     bool plugIn();
     void pullOut();
     void serveOnce();
+    void logCommand(std::string_view line);
 
     CommandLine commandLine_;
     ServerSignals& signals_;
@@ -39,6 +41,7 @@ class PtyServer {
     std::unique_ptr<PseudoTerminal> terminal_;
     std::unique_ptr<SlaveLink> link_;
     std::string pending_;  // tester output the terminal has not taken yet
+    TimePoint started_ = Clock::now();
 };
 
 }  // namespace zk::sim

@@ -73,9 +73,17 @@ int SimDriver::setBitMode(std::uint8_t mask, std::uint8_t mode) {
     if (status != kOk) return status;
     std::lock_guard lock(mutex_);
     const bool drive = mode == 0x01 && (mask & 0x04) != 0;
-    if (resetLineDriven_ && !drive) tester_->resetPulse(clock_());
+    if (resetLineDriven_ && !drive) {
+        tester_->resetPulse(clock_());
+        ++resetPulses_;
+    }
     resetLineDriven_ = drive;
     return kOk;
+}
+
+int SimDriver::resetPulses() const {
+    std::lock_guard lock(mutex_);
+    return resetPulses_;
 }
 
 void SimDriver::pump() {

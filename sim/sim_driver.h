@@ -42,6 +42,8 @@ class SimDriver : public zk::Driver {
     bool plugged() const;
     // The user changes the menu language on the tester.
     void setLanguage(Language language);
+    // How often the tester's reset line has been pulsed through the USB chip.
+    int resetPulses() const;
 
     static constexpr const char* kDescription = "ZELKOR-II USB";
     static constexpr const char* kSerialNumber = "SIM00001";
@@ -59,6 +61,7 @@ class SimDriver : public zk::Driver {
     bool open_ = false;
     bool handleDead_ = false;       // opened before the cable was pulled: stays dead until closed
     bool resetLineDriven_ = false;  // bit-bang mode with D2 as output: the tester's reset held
+    int resetPulses_ = 0;
 };
 
 }  // namespace zk::sim

@@ -36,6 +36,9 @@ FirmwareUpdate::FirmwareUpdate(UpdatePage& page, UpdateSheet& sheet, LinkControl
           // Titled like the file-choice button's tooltip, in the language in force.
           return QFileDialog::getOpenFileName(page_.window(), page_.chooseFile()->toolTip(), folder,
                                               "BIN File (*.V2)");
+      }),
+      loader_([](const QString& name, std::uint8_t key, std::vector<std::uint8_t>& image) {
+          return zk::firmware::loadFirmwareFile(name.toStdString(), key, image);
       }) {
     timer4_.setObjectName("Timer4");
     timer4_.setSingleShot(true);
@@ -76,6 +79,7 @@ void FirmwareUpdate::setButtonsEnabled(bool on) {
 }
 
 void FirmwareUpdate::pageOpened() {
+    cancelPendingStart();
     page_.fileName()->clear();
     page_.progressPanel()->hide();
     setButtonsEnabled(true);
@@ -91,38 +95,62 @@ void FirmwareUpdate::chooseFile() {
 }
 
 void FirmwareUpdate::startUpload() {
+    cancelPendingStart();
     link_.setReceiveEnabled(false);
     const QString name = page_.fileName()->text();
     if (name.isEmpty() || !QFileInfo(name).isFile()) return;
     setButtonsEnabled(false);
     setStatus(statusText(106));
-    const auto check =
-        zk::firmware::loadFirmwareFile(name.toStdString(), settings_.fileKey, image_);
-    if (check == zk::firmware::FileCheck::TooBig) {
-        QMessageBox::information(page_.window(), "ZELKOR-II", "File zu groß!");
-        return;
-    }
-    if (check != zk::firmware::FileCheck::Ok) {
-        setButtonsEnabled(true);
-        return;
-    }
+    ++attempt_;
+    attemptCancelled_ = false;
+    if (!loadImage(name)) return;
     page_.progress()->setMaximum(std::max<int>(1, static_cast<int>(image_.size() / 1024)));
     link_.framer().clear();
     link_.send(std::string(zk::cmd::kUploadStart));
     QCoreApplication::processEvents();
     page_.progress()->setValue(1);
     timer7_.start();
-    // The worker restarts the tester, which must have taken "}}}" by then: while earlier
-    // commands still wait out their pauses, Timer4 starts when the queue has sent them all.
+    startWhenCommandsSent();
+}
+
+// A file too big leaves both buttons off until the page is opened again; one that cannot be read
+// says so and lets the user choose another.
+bool FirmwareUpdate::loadImage(const QString& name) {
+    switch (loader_(name, settings_.fileKey, image_)) {
+        case zk::firmware::FileCheck::Ok:
+            return true;
+        case zk::firmware::FileCheck::TooBig:
+            QMessageBox::information(page_.window(), "ZELKOR-II", "File zu groß!");
+            return false;
+        case zk::firmware::FileCheck::Unreadable:
+            setButtonsEnabled(true);
+            QMessageBox::warning(page_.window(), "ZELKOR-II", "File kann nicht gelesen werden!");
+            return false;
+        case zk::firmware::FileCheck::Missing:
+            break;
+    }
+    setButtonsEnabled(true);
+    return false;
+}
+
+// The worker restarts the tester, which must have taken "}}}" by then: while earlier commands
+// still wait out their pauses, Timer4 starts when the queue has sent them all. The wait belongs
+// to this attempt only: a new start, the watchdog or a fresh page drops it.
+void FirmwareUpdate::startWhenCommandsSent() {
     if (link_.commands().idle()) {
         timer4_.start();
         return;
     }
-    auto once = std::make_shared<QMetaObject::Connection>();
-    *once = connect(&link_.commands(), &CommandQueue::drained, this, [this, once] {
-        disconnect(*once);
-        if (!page_.startUpload()->isEnabled()) timer4_.start();
+    const std::uint64_t attempt = attempt_;
+    startWhenDrained_ = connect(&link_.commands(), &CommandQueue::drained, this, [this, attempt] {
+        disconnect(startWhenDrained_);
+        if (attempt == attempt_ && !attemptCancelled_) timer4_.start();
     });
+}
+
+void FirmwareUpdate::cancelPendingStart() {
+    disconnect(startWhenDrained_);
+    timer4_.stop();
 }
 
 void FirmwareUpdate::endWorker() {
@@ -134,9 +162,10 @@ void FirmwareUpdate::endWorker() {
 
 void FirmwareUpdate::launchWorker() {
     endWorker();
-    // The worker's view of the link: a serial port is only ever called on this thread.
-    Driver& shared = link_.driver();
-    workerDriver_ = std::make_unique<zk::WorkerDriver>(shared, this, shared.threadBound(), abort_);
+    // The worker's view of the link: a serial port is only ever called on this thread, also one
+    // the supervision opens while the worker runs.
+    workerDriver_ = std::make_unique<zk::WorkerDriver>(link_.driver(), this, abort_);
+    workerAttempt_ = attempt_;
     zk::firmware::UploadWindow& window = *this;
     worker_ = std::make_unique<zk::firmware::UploadWorker>(*workerDriver_, state_.deviceOpen,
                                                            state_.uploadRunning, window);
@@ -144,8 +173,11 @@ void FirmwareUpdate::launchWorker() {
     worker_->start(image_);
 }
 
+// Once per attempt: re-arms that its worker sends after this are dropped (setWatchdog).
 void FirmwareUpdate::watchdogFired() {
     timer7_.stop();
+    attemptCancelled_ = true;
+    cancelPendingStart();
     setStatus(statusText(107));
     state_.uploadRunning = false;
     setButtonsEnabled(true);
@@ -160,7 +192,7 @@ bool FirmwareUpdate::busy() const {
 
 void FirmwareUpdate::shutDown() {
     state_.uploadRunning = false;
-    timer4_.stop();
+    cancelPendingStart();
     endWorker();
 }
 
@@ -203,12 +235,15 @@ void FirmwareUpdate::txLamp() {
 }
 
 // Only the latest request counts: stopped while a block goes out, a fresh period after a byte.
+// A request from an attempt that has ended (the watchdog fired, a newer attempt began) is stale.
 void FirmwareUpdate::setWatchdog(bool armed) {
-    watchdogArmed_ = armed;
+    watchdogRequest_ = workerAttempt_.load() * 2 + (armed ? 1 : 0);
     if (!watchdogQueued_.exchange(true))
         later([this] {
             watchdogQueued_ = false;
-            if (watchdogArmed_)
+            const std::uint64_t request = watchdogRequest_;
+            if (request / 2 != attempt_ || attemptCancelled_) return;
+            if (request % 2)
                 timer7_.start();
             else
                 timer7_.stop();

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "link/firmware_block.h"
 #include "link/upload_worker.h"
 #include "link/worker_driver.h"
 #include "protocol/app_state.h"
@@ -36,6 +37,9 @@ class FirmwareUpdate : public QObject, private zk::firmware::UploadWindow {
   public:
     // Returns the chosen file's full name, or an empty text.
     using FileChooser = std::function<QString(const QString& folder)>;
+    // Reads and unscrambles an update file (loadFirmwareFile unless a test hands in another).
+    using FileLoader = std::function<zk::firmware::FileCheck(const QString& name, std::uint8_t key,
+                                                             std::vector<std::uint8_t>& image)>;
     // How long the tester is given to start its new firmware before it is asked for its menu.
     static constexpr int kRestartMs = 500;
 
@@ -45,6 +49,7 @@ class FirmwareUpdate : public QObject, private zk::firmware::UploadWindow {
 
     void setSettings(FirmwareUpdateSettings settings) { settings_ = std::move(settings); }
     void setFileChooser(FileChooser chooser) { chooser_ = std::move(chooser); }
+    void setFileLoader(FileLoader loader) { loader_ = std::move(loader); }
 
     // The main menu's "Update ZELKOR-II": fresh page state.
     void pageOpened();
@@ -56,6 +61,9 @@ class FirmwareUpdate : public QObject, private zk::firmware::UploadWindow {
   private:
     void chooseFile();
     void startUpload();
+    bool loadImage(const QString& name);
+    void startWhenCommandsSent();
+    void cancelPendingStart();
     void launchWorker();   // Timer4
     void watchdogFired();  // Timer7
     void setStatus(const QString& text);
@@ -83,14 +91,22 @@ class FirmwareUpdate : public QObject, private zk::firmware::UploadWindow {
     QPushButton* beende_;
     FirmwareUpdateSettings settings_;
     FileChooser chooser_;
+    FileLoader loader_;
     QTimer timer4_, timer7_;
+    // Window thread: the latest accepted "Starte Upload", and whether its watchdog has fired.
+    std::uint64_t attempt_ = 0;
+    bool attemptCancelled_ = false;
+    QMetaObject::Connection startWhenDrained_;
     std::vector<std::uint8_t> image_;
     std::atomic<bool> abort_{false};
     std::unique_ptr<zk::WorkerDriver> workerDriver_;
     std::unique_ptr<zk::firmware::UploadWorker> worker_;
     // Coalesced hand-overs: a lamp or watchdog request already queued is not queued again.
     std::atomic<bool> rxQueued_{false}, txQueued_{false}, watchdogQueued_{false};
-    std::atomic<bool> watchdogArmed_{false};
+    // The attempt the running worker belongs to, and its latest watchdog request
+    // (attempt * 2 + armed): a request of an attempt that has ended is never carried out.
+    std::atomic<std::uint64_t> workerAttempt_{0};
+    std::atomic<std::uint64_t> watchdogRequest_{0};
 };
 
 }  // namespace zk::ui

@@ -39,7 +39,7 @@ class LinkController : public QObject {
     CommandQueue& commands() { return commands_; }
     zk::Framer& framer() { return poll_.framer(); }
     // The link shared with the firmware worker (one lock around every call).
-    zk::Driver& driver() { return locked_; }
+    zk::LockedDriver& driver() { return locked_; }
 
     // COM_SEND through the queue (paced) and the raw one (lamps included).
     void send(const std::string& text) { commands_.send(text); }

@@ -112,13 +112,19 @@ class Child {
     std::string buffer_;
 };
 
+// The simulator's clock in a line logged with --log-times ("< VER @1234"), -1 without one.
+long receivedAt(const std::string& line) {
+    const auto at = line.rfind(" @");
+    return at == std::string::npos ? -1 : std::atol(line.c_str() + at + 2);
+}
+
 TEST(EndToEnd, programGreetsTheTesterAsksOnFirstContactReconnectsAndSignsOff) {
     const auto dir =
         std::filesystem::temp_directory_path() / ("zelkor2-e2e-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const std::string link = (dir / "tty").string();
 
-    Child sim({ZELKOR2_SIM_BINARY, "--log-commands", "--link", link}, {});
+    Child sim({ZELKOR2_SIM_BINARY, "--log-commands", "--log-times", "--link", link}, {});
     ASSERT_TRUE(sim.started());
     ASSERT_TRUE(sim.readLine(5s).has_value()) << "the simulator announces its terminal";
 
@@ -133,8 +139,9 @@ TEST(EndToEnd, programGreetsTheTesterAsksOnFirstContactReconnectsAndSignsOff) {
     const auto pers1 = sim.waitFor("< PERS 3", 5s);
     const auto pers2 = sim.waitFor("< PERS 3", 5s);
     ASSERT_TRUE(pers1 && pers2) << "two personalisation queries";
-    EXPECT_GE(pers1->second - ver->second, 250ms);
-    EXPECT_GE(pers2->second - pers1->second, 250ms);
+    // Spacing on the simulator's clock: this test may read the lines late, all at once.
+    EXPECT_GE(receivedAt(pers1->first) - receivedAt(ver->first), 250);
+    EXPECT_GE(receivedAt(pers2->first) - receivedAt(pers1->first), 250);
 
     // Pull the cable and plug it back in: the program greets the tester afresh.
     sim.signal(SIGUSR1);

@@ -1,10 +1,5 @@
 // The serial-port backend on a pseudo-terminal standing in for the tester: the test holds the
 // master side, the driver opens the slave through a symbolic link that can vanish and come back.
-#include <fcntl.h>
-#include <poll.h>
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -14,46 +9,12 @@
 #include <string>
 
 #include "link/serial_driver.h"
+#include "pty_pair.h"
 
 namespace zk {
 namespace {
 
-// The master side of a fresh pseudo-terminal, linked at `link`.
-class PseudoTerminal {
-  public:
-    explicit PseudoTerminal(const QString& link) : link_(link.toStdString()) {
-        master_ = posix_openpt(O_RDWR | O_NOCTTY);
-        if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
-        ::unlink(link_.c_str());
-        ok_ = ::symlink(ptsname(master_), link_.c_str()) == 0;
-    }
-    ~PseudoTerminal() { hangUp(); }
-    bool ok() const { return ok_; }
-    void send(const std::string& bytes) {
-        ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), ssize_t(bytes.size()));
-    }
-    std::string receive(std::size_t wanted) {
-        std::string got;
-        for (int tries = 0; tries < 200 && got.size() < wanted; ++tries) {
-            pollfd fd{master_, POLLIN, 0};
-            if (::poll(&fd, 1, 10) <= 0) continue;
-            char chunk[256];
-            const ssize_t n = ::read(master_, chunk, sizeof chunk);
-            if (n > 0) got.append(chunk, std::size_t(n));
-        }
-        return got;
-    }
-    void hangUp() {
-        if (master_ >= 0) ::close(master_);
-        master_ = -1;
-        ::unlink(link_.c_str());
-    }
-
-  private:
-    std::string link_;
-    int master_ = -1;
-    bool ok_ = false;
-};
+using test::PseudoTerminal;
 
 // Lets the event loop run until `done` holds or about two seconds passed.
 bool eventually(const std::function<bool()>& done) {
@@ -105,7 +66,7 @@ TEST_F(SerialDriverOnPty, opensReadsWritesNoticesHangUpAndReopens) {
     ASSERT_EQ(driver.openByDescription("ZELKOR-II USB"), kOk);
 
     const std::string message("*CHA\n\x00\x01\xff#*#*", 12);
-    tester->send(message);
+    ASSERT_TRUE(tester->send(message));
     EXPECT_EQ(readAll(driver, message.size()), message);
 
     const std::uint8_t command[] = {'M', '9', '9', '\r'};
@@ -117,7 +78,7 @@ TEST_F(SerialDriverOnPty, opensReadsWritesNoticesHangUpAndReopens) {
 
     tester->hangUp();
     std::uint32_t waiting = 0;
-    EXPECT_TRUE(eventually([&] { return driver.queueStatus(waiting) != kOk; }));
+    EXPECT_NE(driver.queueStatus(waiting), kOk) << "a hung-up port is noticed at the next query";
     driver.deviceCount(count);
     EXPECT_EQ(count, 0u);
 
@@ -128,7 +89,7 @@ TEST_F(SerialDriverOnPty, opensReadsWritesNoticesHangUpAndReopens) {
     driver.close();
     ASSERT_EQ(driver.openByDescription("ZELKOR-II USB"), kOk);
     EXPECT_EQ(driver.queueStatus(waiting), kOk);
-    tester->send("*M100\n#*#*");
+    ASSERT_TRUE(tester->send("*M100\n#*#*"));
     EXPECT_EQ(readAll(driver, 10), "*M100\n#*#*");
 }
 

@@ -2,18 +2,23 @@
 // a loader that refuses a block or ends, a silent one, an unplug and a close mid-transfer, and a
 // second start while a worker lives.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <numeric>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "link/com_send.h"
 #include "link/locked_driver.h"
+#include "link/thread_priority.h"
 #include "link/upload_worker.h"
 #include "sim/sim_driver.h"
 
@@ -26,9 +31,12 @@ using namespace std::chrono_literals;
 class RecordingWindow : public UploadWindow {
   public:
     void workerStarted() override {
+        const int nice = threadNiceValue();
         std::lock_guard lock(mutex_);
         if (++alive_ > 1) overlapping_ = true;
         ++started_;
+        workerNice_ = nice;
+        changed_.notify_all();
     }
     void workerEnded(bool transferred) override {
         std::lock_guard lock(mutex_);
@@ -54,6 +62,12 @@ class RecordingWindow : public UploadWindow {
         ++loopsEnded_;
     }
 
+    // The nice value of the last worker, once it has started.
+    std::optional<int> workerNice() {
+        std::unique_lock lock(mutex_);
+        changed_.wait_for(lock, 20s, [&] { return started_ > 0; });
+        return started_ > 0 ? std::optional<int>(workerNice_) : std::nullopt;
+    }
     bool waitEnded(std::size_t count) {
         std::unique_lock lock(mutex_);
         return changed_.wait_for(lock, 20s, [&] { return ended_.size() >= count; });
@@ -87,7 +101,7 @@ class RecordingWindow : public UploadWindow {
   private:
     std::mutex mutex_;
     std::condition_variable changed_;
-    int alive_ = 0, started_ = 0, mainPage_ = 0, loopsEnded_ = 0;
+    int alive_ = 0, started_ = 0, mainPage_ = 0, loopsEnded_ = 0, workerNice_ = 0;
     bool overlapping_ = false;
     std::vector<bool> ended_;
     std::vector<int> kbytes_;
@@ -156,6 +170,7 @@ TEST_F(Upload, WholeImageReachesTheTesterWhichRestartsWithItsVersion) {
     EXPECT_EQ(window.mainPage(), 1);
     EXPECT_FALSE(running);
     EXPECT_FALSE(worker.alive());
+    EXPECT_EQ(sim.resetPulses(), 2) << "into the loader, then into the new firmware";
     EXPECT_NE(versionAnswer().find("V2.9"), std::string::npos);
 }
 
@@ -195,6 +210,25 @@ TEST_F(SilentLoader, WorkerCallsUntilTheWatchdogClearsTheFlag) {
     ASSERT_TRUE(window.waitEnded(1));
     EXPECT_EQ(window.ended(), std::vector<bool>{false});
     EXPECT_EQ(window.loopsEnded(), 0);
+}
+
+// Where the system lets a thread take nice -20 (root, CAP_SYS_NICE, RLIMIT_NICE) the worker runs
+// there; elsewhere it is never below the priority of the thread that started it.
+TEST_F(SilentLoader, WorkerRunsAtTheHighestPriorityTheSystemGrants) {
+    bool topGranted = false;
+    std::thread([&] {
+        const auto self = static_cast<id_t>(::syscall(SYS_gettid));
+        topGranted = ::setpriority(PRIO_PROCESS, self, -20) == 0;
+    }).join();
+    worker.start(imageWithVersion(5000, "V3.0"));
+    const std::optional<int> nice = window.workerNice();
+    worker.stop();
+    ASSERT_TRUE(nice.has_value());
+    if (topGranted)
+        EXPECT_EQ(*nice, -20);
+    else
+        EXPECT_LE(*nice, threadNiceValue());
+    EXPECT_EQ(threadNiceValue(), 0) << "the starting thread keeps its own priority";
 }
 
 TEST_F(Upload, UnplugDuringTheTransferEndsTheTransferLoop) {

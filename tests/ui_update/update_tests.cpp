@@ -1,6 +1,7 @@
 // The update page in the real window against the simulated tester: a whole update with progress
-// and the new version, a silent loader cancelled by the watchdog and retried, a file too big,
-// the receive timer kept off on the page, and closing during a transfer.
+// and the new version, a silent loader cancelled by the watchdog and retried, a file too big or
+// unreadable, the receive timer kept off on the page, and closing during a transfer. Scripted
+// loaders show the watchdog's rules: it fires once, 3000 ms after the last byte that re-arms it.
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -9,15 +10,59 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <atomic>
+#include <chrono>
 #include <fstream>
+#include <mutex>
+#include <thread>
 
 #include "link/firmware_block.h"
 #include "sim/sim_driver.h"
+#include "tests/link/fake_driver.h"
 #include "ui/firmware_update.h"
 #include "ui/link_controller.h"
 #include "ui/main_window.h"
 
 using zk::Page;
+
+// A tester whose loader follows a script: `answer` to the first "{" call, then `then` as the
+// next batch (read only after `answer`), then silence. `hold` runs on the worker inside the read
+// of `then`. Counts the watchdog's cancel bursts (255 x 0x18).
+class ScriptedLoader : public zk::test::FakeDriver {
+  public:
+    ScriptedLoader(std::string answer, std::string then)
+        : answer_(std::move(answer)), then_(std::move(then)) {
+        devices = {{"ZELKOR-II USB", "SCRIPT01"}};
+    }
+    std::function<void()> hold;
+    int cancels() const { return cancels_; }
+
+    int write(const std::uint8_t* buffer, std::uint32_t count, std::uint32_t& written) override {
+        const std::string bytes(reinterpret_cast<const char*>(buffer), count);
+        if (bytes == std::string(255, '\x18')) ++cancels_;
+        if (!called_ && bytes == "{\r") {
+            called_ = true;
+            incoming = answer_;
+        }
+        return FakeDriver::write(buffer, count, written);
+    }
+    int read(std::uint8_t* buffer, std::uint32_t count, std::uint32_t& got) override {
+        if (thenDue_ && hold) hold();
+        const int status = FakeDriver::read(buffer, count, got);
+        thenDue_ = false;
+        if (called_ && !thenSent_ && incoming.empty()) {
+            thenSent_ = true;
+            thenDue_ = true;
+            incoming = then_;
+        }
+        return status;
+    }
+
+  private:
+    std::string answer_, then_;
+    bool called_ = false, thenSent_ = false, thenDue_ = false;
+    std::atomic<int> cancels_{0};
+};
 
 class UpdateTests : public QObject {
     Q_OBJECT
@@ -37,7 +82,7 @@ class UpdateTests : public QObject {
         return path;
     }
 
-    std::unique_ptr<zk::ui::TForm1> connected(zk::sim::SimDriver& sim) {
+    std::unique_ptr<zk::ui::TForm1> connected(zk::Driver& sim) {
         auto w = std::make_unique<zk::ui::TForm1>(
             sim, zk::ui::WindowFolders{dir_.path(), dir_.path(), dir_.path(), dir_.path()});
         w->show();
@@ -98,6 +143,100 @@ class UpdateTests : public QObject {
             QVERIFY(!w->state().uploadRunning);
             QCOMPARE(w->currentPage(), Page::update);
         }
+    }
+
+    // A batch of 0x00 bytes re-arms nothing: the watchdog still fires 3000 ms after the "{".
+    void loaderSendingOnlyZerosIsCancelledByTheWatchdog() {
+        ScriptedLoader loader("{", std::string(1, '\0'));
+        auto w = connected(loader);
+        QVERIFY(w);
+        child<QLabel>(*w, "Label107")->setText("Abgebrochen");
+        openPageAndChoose(*w, writeFile("zeros.V2", 2000, "V9"));
+        QElapsedTimer clock;
+        clock.start();
+        child(*w, "JvXPButton6")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(child(*w, "JvXPButton6")->isEnabled(), 6000);
+        QVERIFY2(clock.elapsed() < 4500, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(child<QLabel>(*w, "Label22")->text(), QString("Abgebrochen"));
+        QTRY_VERIFY_WITH_TIMEOUT(child(*w, "JvXPButton48")->isEnabled(), 3000);  // "Beende"
+        QCOMPARE(loader.cancels(), 1);
+    }
+
+    // The watchdog fires while the worker still holds a batch of re-arming bytes: the worker has
+    // been told to stop, so those bytes start no second cancel.
+    void watchdogCancelsOnceAlthoughTheStoppedWorkerStillReArmsIt() {
+        ScriptedLoader loader("{", "\x55\x55\x55");
+        auto w = connected(loader);
+        QVERIFY(w);
+        // Nothing else may wait for the link while the worker holds it in its read.
+        w->link().pollDeviceTimer().stop();
+        std::atomic<bool>& running = w->state().uploadRunning;
+        loader.hold = [&running] {
+            for (int waited = 0; running && waited < 3000; ++waited)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        };
+        auto* timer7 = w->firmwareUpdate().findChild<QTimer*>("Timer7");
+        timer7->setInterval(300);
+        openPageAndChoose(*w, writeFile("rearm.V2", 2000, "V9"));
+        child(*w, "JvXPButton6")->click();
+        QTRY_COMPARE_WITH_TIMEOUT(loader.cancels(), 1, 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(!w->firmwareUpdate().busy(), 3000);
+        QTest::qWait(1000);  // three more watchdog periods
+        QCOMPARE(loader.cancels(), 1);
+        QVERIFY(!timer7->isActive());
+    }
+
+    // A start that waits for earlier commands belongs to its own attempt: once the watchdog has
+    // ended it, a later refused start must not let it start a worker when the queue drains.
+    void startWaitingForTheQueueDiesWithItsAttempt() {
+        zk::sim::SimDriver sim;
+        auto w = connected(sim);
+        QVERIFY(w);
+        w->firmwareUpdate().findChild<QTimer*>("Timer7")->setInterval(300);
+        openPageAndChoose(*w, writeFile("waits.V2", 2000, "V9"));
+        w->link().pause(1500);
+        child(*w, "JvXPButton6")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(child(*w, "JvXPButton6")->isEnabled(), 3000);  // the watchdog
+        const QString big = writeFile("big.V2", 135000, "V9");
+        w->firmwareUpdate().setFileChooser([big](const QString&) { return big; });
+        child(*w, "JvXPButton4")->click();
+        QTimer::singleShot(100, [] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                box->accept();
+        });
+        child(*w, "JvXPButton6")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(w->link().commands().idle(), 3000);
+        QTest::qWait(300);
+        QVERIFY(!w->firmwareUpdate().busy());
+        QVERIFY(!w->state().uploadRunning);
+        QCOMPARE(sim.resetPulses(), 0);
+    }
+
+    // Tests run as root, where no file is unreadable by its permissions: the failure is injected.
+    void unreadableFileIsReportedAndAnotherCanBeChosen() {
+        zk::sim::SimDriver sim;
+        auto w = connected(sim);
+        QVERIFY(w);
+        openPageAndChoose(*w, writeFile("locked.V2", 2000, "V9"));
+        w->firmwareUpdate().setFileLoader(
+            [](const QString&, std::uint8_t, std::vector<std::uint8_t>& image) {
+                image.clear();
+                return zk::firmware::FileCheck::Unreadable;
+            });
+        QString shown;
+        QTimer::singleShot(100, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                shown = box->text();
+                box->accept();
+            }
+        });
+        child(*w, "JvXPButton6")->click();
+        QCOMPARE(shown, QString("File kann nicht gelesen werden!"));
+        QVERIFY(child(*w, "JvXPButton6")->isEnabled());
+        QVERIFY(child(*w, "JvXPButton4")->isEnabled());
+        QTest::qWait(100);
+        QVERIFY(!w->firmwareUpdate().busy());
+        QVERIFY(!w->state().uploadRunning);
     }
 
     void fileOf135000BytesIsRefused() {
