@@ -74,6 +74,14 @@ std::uint8_t SettingsStore::firmwareFileKey() const {
                                         : zk::firmware::kDefaultFileKey;
 }
 
+QString SettingsStore::remoteViewAddress() const {
+    return settings_->value("RemoteView/Address").toString();
+}
+
+int SettingsStore::remoteViewPort() const {
+    return readInt(*settings_, "RemoteView/Port", 8088, 1, 65535);
+}
+
 void SettingsStore::sync() {
     settings_->sync();
 }
