@@ -70,10 +70,10 @@ constexpr char kScript[] = R"js(
   var WORDS = {
     de: {rpm: 'U/min', nodata: 'keine Daten', wait: 'Verbindung \u2026', live: 'live',
          lost: 'getrennt', ref: 'Bezug: Zylinder ', mid: 'Bezug: Mitte', tol: 'Toleranz \u00b1',
-         cyl: 'Zyl. ', other: 'keine Messung'},
+         cyl: 'Zyl. ', other: 'keine Messung', gone: 'kein Tester'},
     en: {rpm: 'rpm', nodata: 'no data', wait: 'connecting \u2026', live: 'live',
          lost: 'disconnected', ref: 'reference: cylinder ', mid: 'reference: middle',
-         tol: 'tolerance \u00b1', cyl: 'cyl. ', other: 'no measurement'}
+         tol: 'tolerance \u00b1', cyl: 'cyl. ', other: 'no measurement', gone: 'no tester'}
   };
   var lang = (navigator.language || '').slice(0, 2) === 'de' ? 'de' : 'en';
   var token = new URLSearchParams(location.search).get('t') || '';
@@ -125,7 +125,7 @@ constexpr char kScript[] = R"js(
       b.bar.style.height = Math.max(0.8, Math.abs(pct(d))) + '%';
       b.bar.className = 'bar' + (Math.abs(d) > tol ? ' out' : '');
       put(b.dev, c.active ? signed(d) : '\u2013');
-      put(b.peak, c.active ? '-' + (c.peak | 0) + ' mbar' : '');
+      put(b.peak, c.active ? '-' + (c.peak | 0) + ' mbar' : '\u00a0');
       put(b.name, WORDS[lang].cyl + (i + 1));
     }
   }
@@ -159,11 +159,11 @@ constexpr char kScript[] = R"js(
     var w = WORDS[lang];
     show($('vacuum'), s.view === 'vacuum');
     show($('instrument'), s.view === 'instrument');
-    show($('other'), s.view !== 'vacuum' && s.view !== 'instrument');
+    show($('other'), s.live && s.view !== 'vacuum' && s.view !== 'instrument');
     put($('other'), w.other);
     if (s.view === 'vacuum') drawVacuum(s);
     if (s.view === 'instrument') drawReadings(s.readings || []);
-    if (!s.live) return noData();
+    if (!s.live) return noData(w.gone);
     show($('nodata'), false);
     document.body.className = '';
     status(w.live, false);
