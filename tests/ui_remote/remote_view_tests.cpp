@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "../ui_translation/windows.h"
 #include "headless_browser.h"
 #include "sim/sim_driver.h"
 #include "ui/main_window.h"
@@ -70,6 +71,40 @@ class RemoteViewTests : public QObject {
         toggle()->click();
         QVERIFY(!window->isVisible());
         QVERIFY(!portOpen(port));
+    }
+
+    // The toggle, the window and its button follow the language, the window also while it is open
+    // (the three windows as the program makes them, the built language files beside them).
+    void theToggleAndItsWindowFollowTheLanguage() {
+        QTemporaryDir folder;
+        copyBuiltLanguageFiles(folder.path());
+        ThreeWindows windows(folder.path());
+        zk::ui::TForm1& form1 = windows.form1;
+        form1.setRemoteViewSettings("127.0.0.1", 0);
+        form1.show();
+        auto* box = form1.findChild<QCheckBox*>("CheckBoxRemote");
+        box->click();
+        auto* window = form1.findChild<QWidget*>("RemoteWindow");
+        auto* off = form1.findChild<QPushButton*>("RemoteOff");
+        QVERIFY(window && off);
+        struct Case {
+            int language;
+            const char* toggle;
+            const char* off;
+            const char* shot;
+        } cases[] = {{2, "Remote view", "Switch remote view off", "en"},
+                     {1, "Fernanzeige", "Fernanzeige aus", "de"}};
+        for (const Case& c : cases) {
+            form1.Translate(c.language);
+            QCOMPARE(box->text(), QString(c.toggle));
+            QCOMPARE(off->text(), QString(c.off));
+            QVERIFY(window->windowTitle().endsWith(c.toggle));
+            shot(qPrintable(QString("remote-window-%1").arg(c.shot)), window);
+            shot(qPrintable(QString("main-menu-%1").arg(c.shot)), &form1);
+        }
+        off->click();
+        QVERIFY(!box->isChecked());
+        QVERIFY(!window->isVisible());
     }
 
     void aPortThatCannotBeHadIsNamedAndTheToggleGoesBackOff() {
