@@ -151,6 +151,21 @@ class RemoteViewTests : public QObject {
             QTest::qWait(500);
             browser.saveScreenshot(shots + "/remote-page-landscape.png");
         }
+        QTRY_VERIFY(w_->findChild<QLabel*>("RemoteViewers")->text().contains(" 1 "));
+        // On an instrument page the phone shows the instrument's value and unit instead.
+        w_->returnToMainMenu();
+        QTRY_COMPARE_WITH_TIMEOUT(w_->currentPage(), zk::Page::info, 4000);
+        QTest::qWait(700);  // the main-menu return settles
+        w_->findChild<QPushButton*>("MenuVoltmeter")->click();
+        auto* digits = w_->findChild<zk::ui::NumericGauge*>("Series11");
+        QTRY_VERIFY_WITH_TIMEOUT(digits->valueText().endsWith(" V"), 6000);
+        const QString reading =
+            "(function(){var r=document.querySelector('#instrument .reading');"
+            "return r ? r.children[0].textContent + ' ' + r.children[1].textContent"
+            " : ''})()";
+        QTRY_VERIFY_WITH_TIMEOUT(browser.evaluate(reading).endsWith(" V"), 6000);
+        QCOMPARE(browser.evaluate(reading).left(3), digits->valueText().left(3));
+        if (!shots.isEmpty()) browser.saveScreenshot(shots + "/remote-page-voltmeter.png");
         // The tester is gone: the page says so.
         tester_->unplug();
         QTRY_COMPARE_WITH_TIMEOUT(
