@@ -79,7 +79,10 @@ QString SettingsStore::remoteViewAddress() const {
 }
 
 int SettingsStore::remoteViewPort() const {
-    return readInt(*settings_, "RemoteView/Port", 8088, 1, 65535);
+    bool ok = false;
+    const int port = settings_->value("RemoteView/Port", 8088).toInt(&ok);
+    return ok && port >= 1 && port <= 65535 ? port
+                                            : 8088;  // no near port: the phone's code names it
 }
 
 void SettingsStore::sync() {
