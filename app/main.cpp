@@ -127,6 +127,7 @@ int main(int argc, char** argv) {
     window.setLineWidths(values.lineWidth, values.logWidth);
     window.setMakerAddress(settings.makerAddress());
     window.setFirmwareSettings(settings.downloadAddress(), settings.firmwareFileKey());
+    window.setRemoteViewSettings(settings.remoteViewAddress(), settings.remoteViewPort());
     if (auto p = settings.placement("Form1")) {
         window.setGeometry(zk::app::onScreen(p->geometry, zk::app::screenAreas()));
         if (p->state == 2) window.setWindowState(Qt::WindowMaximized);

@@ -74,6 +74,17 @@ std::uint8_t SettingsStore::firmwareFileKey() const {
                                         : zk::firmware::kDefaultFileKey;
 }
 
+QString SettingsStore::remoteViewAddress() const {
+    return settings_->value("RemoteView/Address").toString();
+}
+
+int SettingsStore::remoteViewPort() const {
+    bool ok = false;
+    const int port = settings_->value("RemoteView/Port", 8088).toInt(&ok);
+    return ok && port >= 1 && port <= 65535 ? port
+                                            : 8088;  // no near port: the phone's code names it
+}
+
 void SettingsStore::sync() {
     settings_->sync();
 }

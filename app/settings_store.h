@@ -40,6 +40,10 @@ class SettingsStore {
     QString downloadAddress() const;
     // The one-byte key of the ".V2" firmware files ("Update/FileKey", 0..255, default 0x5A).
     std::uint8_t firmwareFileKey() const;
+    // The remote view's listen address ("RemoteView/Address", empty: all interfaces) and port
+    // ("RemoteView/Port", 1..65535; 8088 by default and for any other value).
+    QString remoteViewAddress() const;
+    int remoteViewPort() const;
     void sync();
     QString location() const { return settings_->fileName(); }
 

@@ -170,6 +170,14 @@ void TForm1::buildLayout() {
         std::make_unique<Instruments>(*parts_->mode_pages, *this, parts_->signal_trace, this);
     parts_->dispatch_target->setInstruments(parts_->instruments.get());
     addRecordingControls();
+    parts_->remote = std::make_unique<RemoteView>(
+        main_menu_, *parts_->pipeline, parts_->instruments->readings(),
+        RemoteStateSources{
+            .page = [this] { return currentPage(); },
+            .live = [this] { return state_.deviceOpen.load() || state_.playbackActive; },
+            .english = [this] { return languageIndex() == 1; },
+        },
+        this);
     parts_->menu_return = std::make_unique<zk::MainMenuReturn>(*parts_->dispatch_target, *parts_);
     connect(&parts_->timer9, &QTimer::timeout, this, [this] { parts_->menu_return->tick(); });
 }
@@ -220,6 +228,7 @@ void TForm1::FormClose() {
     if (parts_->recording) parts_->recording->formClose();
     state_.uploadRunning = false;
     parts_->firmware->shutDown();
+    parts_->remote->shutDown();
     QCoreApplication::processEvents();
     link_->pollDeviceTimer().stop();
     link_->receiveTimer().stop();
@@ -254,6 +263,10 @@ void TForm1::addRecordingControls() {
 
 void TForm1::setFirmwareSettings(const QString& downloadAddress, std::uint8_t fileKey) {
     parts_->firmware->setSettings({folders_.application, downloadAddress, fileKey});
+}
+
+void TForm1::setRemoteViewSettings(const QString& address, int port) {
+    parts_->remote->setSettings({address, port});
 }
 
 FirmwareUpdate& TForm1::firmwareUpdate() {

@@ -58,6 +58,8 @@ class TForm1 : public QWidget, public WindowServices {
     // "Download Software"'s web address and the key of the ".V2" update files.
     void setFirmwareSettings(const QString& downloadAddress, std::uint8_t fileKey);
     FirmwareUpdate& firmwareUpdate();
+    // The remote view's listen address (empty: all interfaces) and port (0: any free port).
+    void setRemoteViewSettings(const QString& address, int port);
 
     // Stored values applied before the first show.
     void setLanguageIndex(int item);

@@ -16,6 +16,7 @@
 #include "ui/pages/mode_pages.h"
 #include "ui/pages/scope_mode.h"
 #include "ui/pages/setup_mode.h"
+#include "ui/remote/remote_view.h"
 #include "ui/vacuum/recording_controls.h"
 #include "ui/vacuum/vacuum_pages.h"
 #include "ui/window_dispatch.h"
@@ -66,6 +67,7 @@ class WindowParts : public zk::MainMenuHooks {
     std::unique_ptr<Instruments> instruments;
     vacuum::RecordingControls* recording = nullptr;
     std::unique_ptr<FirmwareUpdate> firmware;
+    std::unique_ptr<RemoteView> remote;  // the phone page: off until its toggle is set
     QTimer timer9, playback;
 };
 

@@ -57,6 +57,8 @@ TEST(SettingsStore, firstStartGivesGermanAndLineWidthOne) {
     EXPECT_EQ(v.lineWidth, 1);
     EXPECT_EQ(v.logWidth, 1);
     EXPECT_FALSE(store.placement("Form1").has_value());
+    EXPECT_EQ(store.remoteViewPort(), 8088);
+    EXPECT_EQ(store.remoteViewAddress(), "");  // all interfaces
 }
 
 TEST(SettingsStore, storedValuesComeBackAndOutOfRangeValuesAreClamped) {
@@ -82,10 +84,12 @@ TEST(SettingsStore, storedValuesComeBackAndOutOfRangeValuesAreClamped) {
         QSettings raw(file, QSettings::IniFormat);
         raw.setValue("Form1/SpinEdit1.Value", 17);
         raw.setValue("Form1/JvImageComboBox1.ItemIndex", "garbage");
+        raw.setValue("RemoteView/Port", 70000);
     }
     zk::app::SettingsStore store(file);
     EXPECT_EQ(store.form1Values().lineWidth, 3);
     EXPECT_EQ(store.form1Values().language, 0);
+    EXPECT_EQ(store.remoteViewPort(), 8088);
 }
 
 TEST(Placement, aWindowOffEveryScreenMovesOntoThePrimaryScreen) {

@@ -1,0 +1,32 @@
+#pragma once
+// What the phone page shows, as plain values taken from the snapshots the vacuum pipeline and
+// the instrument pages publish, and its JSON form sent on the live stream.
+#include <QByteArray>
+#include <vector>
+
+#include "modes/instrument_reading.h"
+#include "vacuum/vacuum_snapshot.h"
+
+namespace zk::remote {
+
+enum class View {
+    Other,       // a page without live values (main menu, fault memories, setup, ...)
+    Vacuum,      // the vacuum pages: engine speed and the four bars
+    Instrument,  // an instrument page: its value and unit
+};
+
+struct RemoteState {
+    bool live = false;  // the tester is there (or a recording plays); else the page says "no data"
+    bool english = false;  // the program's language: the page's few words follow it
+    View view = View::Other;
+    zk::vacuum::VacuumSnapshot vacuum;
+    std::vector<zk::modes::InstrumentReading> readings;  // the instrument page's readings
+};
+
+// {"live":true,"lang":"de","view":"vacuum","seq":12,"rpm":1200,"reference":0,"tolerance":5,
+//  "ready":false,"channels":[{"active":true,"peak":210,"deviation":-3},...],"readings":[]}
+// Outside texts (reading values, units, verdicts) travel as JSON strings; the page shows them as
+// plain text.
+QByteArray toJson(const RemoteState& state);
+
+}  // namespace zk::remote

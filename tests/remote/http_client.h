@@ -1,0 +1,68 @@
+#pragma once
+// A bare HTTP client for the tests: raw request bytes to 127.0.0.1, raw reply bytes back, the
+// server's event loop kept running while it waits.
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QHostAddress>
+#include <QTcpSocket>
+#include <functional>
+#include <memory>
+
+namespace zk::test {
+
+// Runs the event loop until `done` or the time is up.
+inline bool spinUntil(const std::function<bool()>& done, int ms = 3000) {
+    QDeadlineTimer deadline(ms);
+    while (!done()) {
+        if (deadline.hasExpired()) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+struct Link {
+    std::unique_ptr<QTcpSocket> socket = std::make_unique<QTcpSocket>();
+    QByteArray received;
+    bool closed = false;
+
+    bool open(quint16 port) {
+        QObject::connect(socket.get(), &QIODevice::readyRead,
+                         [this] { received += socket->readAll(); });
+        QObject::connect(socket.get(), &QAbstractSocket::disconnected, [this] { closed = true; });
+        QObject::connect(socket.get(), &QAbstractSocket::errorOccurred, [this] { closed = true; });
+        socket->connectToHost(QHostAddress::LocalHost, port);
+        return spinUntil([this] {
+                   return closed || socket->state() == QAbstractSocket::ConnectedState;
+               }) &&
+               !closed;
+    }
+    void send(const QByteArray& bytes) { socket->write(bytes); }
+    int status() const { return received.startsWith("HTTP/1.1 ") ? received.mid(9, 3).toInt() : 0; }
+    QByteArray header(const QByteArray& name) const {
+        for (const QByteArray& line : received.left(received.indexOf("\r\n\r\n")).split('\n'))
+            if (line.toLower().startsWith(name.toLower() + ":"))
+                return line.mid(name.size() + 1).trimmed();
+        return {};
+    }
+    QByteArray body() const { return received.mid(received.indexOf("\r\n\r\n") + 4); }
+    bool complete() const {
+        const qsizetype end = received.indexOf("\r\n\r\n");
+        if (end < 0) return false;
+        return body().size() >= header("Content-Length").toLongLong();
+    }
+};
+
+// One request, the whole reply (status 0 when none came).
+inline Link request(quint16 port, const QByteArray& bytes) {
+    Link link;
+    if (!link.open(port)) return link;
+    link.send(bytes);
+    spinUntil([&] { return link.closed || link.complete(); });
+    return link;
+}
+
+inline QByteArray get(const QByteArray& target) {
+    return "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+}
+
+}  // namespace zk::test

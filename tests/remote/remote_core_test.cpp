@@ -1,0 +1,156 @@
+// The remote view's plain parts: the token and its comparison, the listen address setting, the
+// page's JSON and the QR code of the address.
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+
+#include "remote/access_token.h"
+#include "remote/listen_address.h"
+#include "remote/qr_matrix.h"
+#include "remote/remote_page.h"
+#include "remote/remote_state.h"
+
+using namespace zk::remote;
+
+TEST(AccessToken, IsFreshAnd128BitsOfHex) {
+    const QByteArray a = newAccessToken(), b = newAccessToken();
+    EXPECT_TRUE(QRegularExpression("^[0-9a-f]{32}$").match(QString::fromLatin1(a)).hasMatch())
+        << a.constData();
+    EXPECT_NE(a, b);
+}
+
+TEST(AccessToken, MatchesOnlyTheWholeToken) {
+    const QByteArray token = "0123456789abcdef0123456789abcdef";
+    struct Case {
+        QByteArray given;
+        bool same;
+    } cases[] = {
+        {token, true},
+        {"", false},
+        {token.left(31), false},                        // a prefix
+        {token + "0", false},                           // one more
+        {"1123456789abcdef0123456789abcdef", false},    // first byte
+        {"0123456789abcdef0123456789abcdee", false},    // last byte
+        {"0123456789ABCDEF0123456789ABCDEF", false},    // case counts
+        {QByteArray(token).replace('0', '\0'), false},  // zero bytes
+    };
+    for (const Case& c : cases) EXPECT_EQ(sameToken(c.given, token), c.same) << c.given.constData();
+    EXPECT_FALSE(sameToken("", ""));  // no token, no access
+}
+
+TEST(AccessToken, IsTakenFromTheQueryAsSent) {
+    struct Case {
+        const char* url;
+        QByteArray token;
+    } cases[] = {
+        {"http://h/?t=abc", "abc"},
+        {"http://h/stream?x=1&t=abc&t=def", "abc"},
+        {"http://h/?t=", ""},
+        {"http://h/", ""},
+        {"http://h/?tt=abc", ""},
+        {"http://h/?T=abc", ""},
+        {"http://h/?t=a%62c", "abc"},    // an escaped letter is the letter
+        {"http://h/?t=a%2Bc", "a%2Bc"},  // anything else stays escaped
+        {"http://h/?t=abc#t=def", "abc"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(tokenOf(QUrl(c.url)), c.token) << c.url;
+}
+
+TEST(ListenAddress, SettingTexts) {
+    struct Case {
+        const char* setting;
+        std::optional<QHostAddress> address;
+    } cases[] = {
+        {"", QHostAddress(QHostAddress::Any)},
+        {" * ", QHostAddress(QHostAddress::Any)},
+        {"ANY", QHostAddress(QHostAddress::Any)},
+        {"127.0.0.1", QHostAddress(QHostAddress::LocalHost)},
+        {"::1", QHostAddress(QHostAddress::LocalHostIPv6)},
+        {"192.168.1.300", std::nullopt},
+        {"workshop-pc", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(listenAddressOf(c.setting), c.address) << c.setting;
+}
+
+TEST(ListenAddress, PageAddressCarriesPortAndToken) {
+    EXPECT_EQ(pageAddress(QHostAddress("192.168.1.20"), 8088, "ab12"),
+              "http://192.168.1.20:8088/?t=ab12");
+    EXPECT_EQ(pageAddress(QHostAddress("fe80::1"), 8088, "ab12"), "http://[fe80::1]:8088/?t=ab12");
+    EXPECT_EQ(pageAddresses(QHostAddress::LocalHost, 9000, "x"),
+              QStringList{"http://127.0.0.1:9000/?t=x"});
+    for (const QString& a : pageAddresses(QHostAddress::Any, 8088, "x"))
+        EXPECT_TRUE(a.endsWith(":8088/?t=x")) << a.toStdString();
+}
+
+TEST(RemoteState, JsonCarriesWhatThePageShows) {
+    RemoteState s;
+    s.live = true;
+    s.english = true;
+    s.view = View::Vacuum;
+    s.vacuum.rpm = 1350;
+    s.vacuum.referenceChannel = 2;
+    s.vacuum.toleranceMbar = 5;
+    s.vacuum.ready = true;
+    s.vacuum.channels[0] = {true, 210, -4};
+    s.vacuum.channels[1] = {true, 214, 0};
+    s.readings.push_back({zk::modes::Instrument::Voltmeter, "<b>13,35</b>", "V", "", 3});
+    const QJsonObject o = QJsonDocument::fromJson(toJson(s)).object();
+    EXPECT_EQ(o["live"].toBool(), true);
+    EXPECT_EQ(o["lang"].toString(), "en");
+    EXPECT_EQ(o["view"].toString(), "vacuum");
+    EXPECT_EQ(o["rpm"].toInt(), 1350);
+    EXPECT_EQ(o["reference"].toInt(), 2);
+    EXPECT_EQ(o["tolerance"].toInt(), 5);
+    EXPECT_EQ(o["ready"].toBool(), true);
+    const QJsonArray ch = o["channels"].toArray();
+    ASSERT_EQ(ch.size(), 4);
+    EXPECT_EQ(ch[0].toObject()["peak"].toInt(), 210);
+    EXPECT_EQ(ch[0].toObject()["deviation"].toInt(), -4);
+    EXPECT_FALSE(ch[3].toObject()["active"].toBool());
+    const QJsonObject r = o["readings"].toArray()[0].toObject();
+    EXPECT_EQ(r["name"].toString(), "voltmeter");
+    EXPECT_EQ(r["value"].toString(), "<b>13,35</b>");  // a string, shown as plain text
+    EXPECT_EQ(r["unit"].toString(), "V");
+}
+
+TEST(RemotePage, PolicyAllowsOnlyItsOwnStyleAndScript) {
+    const RemotePage& page = remotePage();
+    for (const char* part : {"default-src 'none'", "script-src 'sha256-", "style-src 'sha256-",
+                             "connect-src 'self'", "frame-ancestors 'none'"})
+        EXPECT_TRUE(page.contentSecurityPolicy.contains(part)) << part;
+    EXPECT_FALSE(page.contentSecurityPolicy.contains("unsafe"));
+    // No outside assets, no markup built from data.
+    for (const char* absent : {"src=", "href=", "innerHTML", "http://", "https://", "eval("})
+        EXPECT_FALSE(page.html.contains(absent)) << absent;
+    EXPECT_TRUE(page.html.contains("textContent"));
+}
+
+// Finder patterns in three corners: a dark 7x7 ring, a light ring, a dark 3x3 core.
+bool finderAt(const QrMatrix& m, int x0, int y0) {
+    for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 7; ++x) {
+            const bool ring = x == 0 || y == 0 || x == 6 || y == 6;
+            const bool core = x >= 2 && x <= 4 && y >= 2 && y <= 4;
+            if (m.at(x0 + x, y0 + y) != (ring || core)) return false;
+        }
+    return true;
+}
+
+TEST(QrMatrix, AddressBecomesAQrCode) {
+    for (const char* text :
+         {"http://192.168.178.20:8088/?t=0123456789abcdef0123456789abcdef",
+          "http://[fe80::1234:5678:9abc:def0]:65535/?t=0123456789abcdef0123456789abcdef"}) {
+        const QrMatrix m = qrMatrix(text);
+        ASSERT_GE(m.size, 21) << text;
+        EXPECT_EQ((m.size - 17) % 4, 0) << "sizes are 4 * version + 17";
+        EXPECT_EQ(m.dark.size(), std::size_t(m.size * m.size));
+        EXPECT_TRUE(finderAt(m, 0, 0));
+        EXPECT_TRUE(finderAt(m, m.size - 7, 0));
+        EXPECT_TRUE(finderAt(m, 0, m.size - 7));
+        EXPECT_FALSE(finderAt(m, m.size - 7, m.size - 7));
+    }
+    EXPECT_EQ(qrMatrix("").size, 0);
+}
