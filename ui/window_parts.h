@@ -16,6 +16,7 @@
 #include "ui/pages/mode_pages.h"
 #include "ui/pages/scope_mode.h"
 #include "ui/pages/setup_mode.h"
+#include "ui/tone/sync_tone.h"
 #include "ui/vacuum/recording_controls.h"
 #include "ui/vacuum/vacuum_pages.h"
 #include "ui/window_dispatch.h"
@@ -56,6 +57,7 @@ class WindowParts : public zk::MainMenuHooks {
     std::unique_ptr<ModePages> mode_pages;
     std::unique_ptr<vacuum::VacuumPages> vacuum_pages;
     std::unique_ptr<zk::vacuum::VacuumPipeline> pipeline;
+    std::unique_ptr<tone::SyncTone> tone;  // listens to the pipeline: made after it
     std::unique_ptr<WindowDispatch> dispatch_target;
     std::unique_ptr<zk::Dispatcher> dispatcher;
     std::unique_ptr<zk::MainMenuReturn> menu_return;
