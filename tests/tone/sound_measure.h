@@ -32,9 +32,12 @@ inline Measured measure(const std::vector<std::int16_t>& x, int rate) {
     }
     m.onsets = static_cast<int>(onsetTimes.size());
     m.soundingFraction = static_cast<double>(soundingSamples) / static_cast<double>(n);
-    if (onsetTimes.size() >= 2)
-        m.beepRateHz =
-            static_cast<double>(onsetTimes.size() - 1) / (onsetTimes.back() - onsetTimes.front());
+    // Sound already on at the first sample may be a beep begun earlier: not an onset to time,
+    // unless too few others are there.
+    std::vector<double> timed = onsetTimes;
+    if (timed.size() >= 3 && loud[0]) timed.erase(timed.begin());
+    if (timed.size() >= 2)
+        m.beepRateHz = static_cast<double>(timed.size() - 1) / (timed.back() - timed.front());
     // Upward zero crossings, interpolated, paired only within one sounding stretch.
     double sum = 0;
     int periods = 0;

@@ -12,7 +12,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "../link/fake_driver.h"
+#include "../ui_translation/windows.h"
 #include "sim/messages.h"
 #include "sound_measure.h"
 #include "tone/audio/tone_device.h"
@@ -56,8 +56,9 @@ class SyncToneTest : public QObject {
     Q_OBJECT
 
     QTemporaryDir dir_;
-    std::unique_ptr<zk::test::FakeDriver> driver_;
-    std::unique_ptr<zk::ui::TForm1> w_;
+    std::unique_ptr<ThreeWindows> windows_;
+    zk::test::FakeDriver* driver_ = nullptr;
+    zk::ui::TForm1* w_ = nullptr;
     zk::tone::ToneGenerator* generator_ = nullptr;
     bool running_ = false;
 
@@ -77,16 +78,11 @@ class SyncToneTest : public QObject {
 
   private slots:
     void init() {
-        QDir(dir_.path()).mkpath("language");
-        for (const char* name : {"German.zlt", "English.zlt"}) {
-            QFile::remove(dir_.path() + "/language/" + name);
-            QFile::copy(QString(ZK_BUILT_LANGUAGE_FOLDER) + "/" + name,
-                        dir_.path() + "/language/" + name);
-        }
-        driver_ = std::make_unique<zk::test::FakeDriver>();
+        copyBuiltLanguageFiles(dir_.path());
+        windows_ = std::make_unique<ThreeWindows>(dir_.path());
+        driver_ = &windows_->driver;
         driver_->devices = {{"ZELKOR-II USB", "1"}};
-        w_ = std::make_unique<zk::ui::TForm1>(
-            *driver_, zk::ui::WindowFolders{dir_.path(), dir_.path(), dir_.path(), dir_.path()});
+        w_ = &windows_->form1;
         running_ = false;
         generator_ = nullptr;
         w_->syncTone().setSinkFactory([this](zk::tone::ToneGenerator& g) {
@@ -94,7 +90,7 @@ class SyncToneTest : public QObject {
             return std::make_unique<FakeSink>(g, running_);
         });
     }
-    void cleanup() { w_.reset(); }
+    void cleanup() { windows_.reset(); }
 
     void theTogglesAreOffByDefaultAndWithoutASoundDeviceDisabledWithTheReason() {
         for (int sheet : {3, 4, 5}) {
@@ -142,7 +138,8 @@ class SyncToneTest : public QObject {
         QVERIFY(toggle(4)->isChecked() && toggle(5)->isChecked());
         Measured heard = listen(*generator_);
         QVERIFY(std::abs(heard.pitchHz - 880 * std::exp2(10 / 30.0)) < 5);
-        QVERIFY(heard.beepRateHz > 4.5 && heard.beepRateHz < 5.5);  // 10 mbar, 5 outside
+        QVERIFY2(heard.beepRateHz > 4.5 && heard.beepRateHz < 5.5,  // 10 mbar, 5 outside
+                 qPrintable(QString::number(heard.beepRateHz)));
 
         click("JvXPButton53");  // to the differential page
         QCOMPARE(w_->currentPage(), Page::differenzdruck);
@@ -227,7 +224,7 @@ class SyncToneTest : public QObject {
             reference.set(zk::tone::toneFor(-10, 5));
             pulled.set(zk::tone::toneFor(-10, 5));
             zk::tone::ToneDevice device(pulled, format);
-            QVERIFY(device.open(QIODevice::ReadOnly));
+            QVERIFY(device.open(QIODevice::ReadOnly | QIODevice::Unbuffered));  // as a sink does
             QVERIFY(device.bytesAvailable() > 0);
             std::vector<std::int16_t> expected(300);
             reference.render(expected, kRate);

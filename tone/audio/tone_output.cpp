@@ -31,7 +31,7 @@ class SinkWorker : public QObject {
         if (!output.isFormatSupported(format)) format = output.preferredFormat();
         if (!ToneDevice::canFill(format)) return;
         device_ = std::make_unique<ToneDevice>(generator_, format);
-        device_->open(QIODevice::ReadOnly);
+        device_->open(QIODevice::ReadOnly | QIODevice::Unbuffered);
         sink_ = std::make_unique<QAudioSink>(output, format);
         sink_->setBufferSize(format.bytesForDuration(qint64{ToneOutput::kBufferMs} * 1000));
         sink_->start(device_.get());
