@@ -16,6 +16,7 @@
 #include "sim/messages.h"
 #include "sound_measure.h"
 #include "tone/audio/tone_device.h"
+#include "tone/audio/tone_output.h"
 #include "ui/main_window.h"
 #include "ui/tone/sync_tone.h"
 #include "ui/tone/tone_toggle.h"
@@ -206,6 +207,21 @@ class SyncToneTest : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(running_ && listen(*generator_).onsets > 0, 2000);
         QTRY_VERIFY_WITH_TIMEOUT(silent(*generator_), zk::ui::tone::SyncTone::kStaleMs + 1000);
         QVERIFY(caption(3).isEmpty());
+    }
+
+    // The real output on its thread: started and stopped with whatever the system has (no device
+    // on a build machine), then ended at once, without hanging.
+    void theSystemOutputStartsStopsAndEndsCleanly() {
+        zk::tone::ToneGenerator g;
+        g.set(zk::tone::toneFor(0, 5));
+        {
+            zk::tone::ToneOutput output(g);
+            output.start();
+            QTest::qWait(50);
+            output.stop();
+            output.start();
+        }
+        QCOMPARE(g.parameters().sound, zk::tone::Sound::Silent);
     }
 
     // What an output pulls: the generator's samples in the output's format, on every channel.
