@@ -15,10 +15,11 @@
 #include "app/settings_store.h"
 #include "link/device_check.h"
 #include "link/usb_inventory.h"
-#include "recording/csv_export.h"
 #include "media/form3.h"
 #include "media/qt_camera.h"
+#include "recording/csv_export.h"
 #include "ui/main_window.h"
+#include "ui/tone/sync_tone.h"
 #include "ui/vehicles/vehicle_dialog.h"
 
 namespace {
@@ -125,6 +126,7 @@ int main(int argc, char** argv) {
     const zk::app::Form1Values values = settings.form1Values();
     window.setLanguageIndex(values.language);
     window.setLineWidths(values.lineWidth, values.logWidth);
+    window.syncTone().setOn(values.tone);
     window.setMakerAddress(settings.makerAddress());
     window.setFirmwareSettings(settings.downloadAddress(), settings.firmwareFileKey());
     window.setRemoteViewSettings(settings.remoteViewAddress(), settings.remoteViewPort());
@@ -142,8 +144,8 @@ int main(int argc, char** argv) {
     window.setSaveSettings([&] {
         settings.setPlacement("Form2", placementOf(form2));
         settings.setPlacement("Form3", placementOf(form3));
-        settings.setForm1Values(
-            {window.languageIndex(), window.curveLineWidth(), window.logLineWidth()});
+        settings.setForm1Values({window.languageIndex(), window.curveLineWidth(),
+                                 window.logLineWidth(), window.syncTone().isOn()});
         settings.setPlacement("Form1", placementOf(window));
         settings.sync();
     });

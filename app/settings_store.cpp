@@ -34,6 +34,7 @@ Form1Values SettingsStore::form1Values() const {
     v.language = readInt(s, "Form1/JvImageComboBox1.ItemIndex", 0, 0, 1);
     v.lineWidth = readInt(s, "Form1/SpinEdit1.Value", 1, 1, 3);
     v.logWidth = readInt(s, "Form1/SpinEdit2.Value", 1, 1, 3);
+    v.tone = readInt(s, "Form1/ToneToggle.Checked", 0, 0, 1) == 1;
     return v;
 }
 
@@ -41,6 +42,7 @@ void SettingsStore::setForm1Values(const Form1Values& v) {
     settings_->setValue("Form1/JvImageComboBox1.ItemIndex", v.language);
     settings_->setValue("Form1/SpinEdit1.Value", v.lineWidth);
     settings_->setValue("Form1/SpinEdit2.Value", v.logWidth);
+    settings_->setValue("Form1/ToneToggle.Checked", v.tone ? 1 : 0);
 }
 
 std::optional<Placement> SettingsStore::placement(const QString& section) const {

@@ -2,7 +2,8 @@
 #include <cstdint>
 // The per-user settings store: root "Software\Voltiga2" with one section per window ("Form1",
 // "Form2", "Form3"). Each section keeps the window's placement; "Form1" also keeps the language
-// selector, and the line widths of the vacuum curves and of the synchronisation log curves.
+// selector, the line widths of the vacuum curves and of the synchronisation log curves, and
+// the "Ton" toggle of the vacuum sheets.
 // On Windows this is HKEY_CURRENT_USER\Software\Voltiga2 itself; elsewhere an INI file
 // "Voltiga2/Voltiga2.ini" in the user's configuration folder.
 #include <QRect>
@@ -17,6 +18,7 @@ struct Form1Values {
     int language = 0;   // JvImageComboBox1.ItemIndex, 0..1
     int lineWidth = 1;  // SpinEdit1.Value, 1..3
     int logWidth = 1;   // SpinEdit2.Value, 1..3
+    bool tone = false;  // the "Ton" toggle of the vacuum sheets
 };
 
 struct Placement {

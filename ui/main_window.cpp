@@ -122,6 +122,9 @@ void TForm1::buildLayout() {
     parts_->pipeline = std::make_unique<zk::vacuum::VacuumPipeline>(
         parts_->channels, parts_->vacuum_pages->display(), state_);
     parts_->vacuum_pages->setPipeline(*parts_->pipeline);
+    parts_->tone =
+        std::make_unique<tone::SyncTone>(*parts_->pipeline, parts_->vacuum_pages->widgets());
+    connect(nav_.get(), &Navigation::pageChanged, parts_->tone.get(), &tone::SyncTone::pageShown);
     for (const auto& info : zk::kPages) {
         PageFrame* page = parts_->vacuum_pages->page(info.page);
         if (!page) page = parts_->mode_pages->createPage(info.page, pane_);
@@ -224,6 +227,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 void TForm1::FormClose() {
+    parts_->tone->stop();
     parts_->playback.stop();
     if (parts_->recording) parts_->recording->formClose();
     state_.uploadRunning = false;
@@ -234,6 +238,10 @@ void TForm1::FormClose() {
     link_->receiveTimer().stop();
     parts_->timer9.stop();
     link_->signOffAndClose();
+}
+
+tone::SyncTone& TForm1::syncTone() {
+    return *parts_->tone;
 }
 
 vacuum::RecordingControls* TForm1::recording() const {

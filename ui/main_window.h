@@ -37,6 +37,9 @@ struct VehicleParts;
 namespace vacuum {
 class RecordingControls;
 }
+namespace tone {
+class SyncTone;
+}
 
 struct WindowFolders {
     QString application;     // ApplicationFolder: Help and language beside the program
@@ -99,6 +102,8 @@ class TForm1 : public QWidget, public WindowServices {
     VehicleController* vehicles() const;
     // The record/playback row of the curves sheet (nullptr while the window is being built).
     vacuum::RecordingControls* recording() const;
+    // The tone that follows a channel's deviation, with the "Ton" toggles of the vacuum sheets.
+    tone::SyncTone& syncTone();
     // The picture and video window made at program start, shown by the "Picture" and "Video"
     // buttons of the vacuum side sheets.
     void setPictureWindow(zk::media::TForm3* window) { picture_window_ = window; }

@@ -17,6 +17,7 @@
 #include "ui/pages/scope_mode.h"
 #include "ui/pages/setup_mode.h"
 #include "ui/remote/remote_view.h"
+#include "ui/tone/sync_tone.h"
 #include "ui/vacuum/recording_controls.h"
 #include "ui/vacuum/vacuum_pages.h"
 #include "ui/window_dispatch.h"
@@ -57,6 +58,7 @@ class WindowParts : public zk::MainMenuHooks {
     std::unique_ptr<ModePages> mode_pages;
     std::unique_ptr<vacuum::VacuumPages> vacuum_pages;
     std::unique_ptr<zk::vacuum::VacuumPipeline> pipeline;
+    std::unique_ptr<tone::SyncTone> tone;  // listens to the pipeline: made after it
     std::unique_ptr<WindowDispatch> dispatch_target;
     std::unique_ptr<zk::Dispatcher> dispatcher;
     std::unique_ptr<zk::MainMenuReturn> menu_return;

@@ -56,6 +56,7 @@ TEST(SettingsStore, firstStartGivesGermanAndLineWidthOne) {
     EXPECT_EQ(v.language, 0);
     EXPECT_EQ(v.lineWidth, 1);
     EXPECT_EQ(v.logWidth, 1);
+    EXPECT_FALSE(v.tone);
     EXPECT_FALSE(store.placement("Form1").has_value());
     EXPECT_EQ(store.remoteViewPort(), 8088);
     EXPECT_EQ(store.remoteViewAddress(), "");  // all interfaces
@@ -66,7 +67,7 @@ TEST(SettingsStore, storedValuesComeBackAndOutOfRangeValuesAreClamped) {
     const QString file = dir.filePath("Voltiga2.ini");
     {
         zk::app::SettingsStore store(file);
-        store.setForm1Values({1, 3, 2});
+        store.setForm1Values({1, 3, 2, true});
         store.setPlacement("Form1", {2, QRect(10, 20, 900, 600)});
         store.sync();
     }
@@ -76,6 +77,7 @@ TEST(SettingsStore, storedValuesComeBackAndOutOfRangeValuesAreClamped) {
         EXPECT_EQ(v.language, 1);
         EXPECT_EQ(v.lineWidth, 3);
         EXPECT_EQ(v.logWidth, 2);
+        EXPECT_TRUE(v.tone);
         ASSERT_TRUE(store.placement("Form1").has_value());
         EXPECT_EQ(store.placement("Form1")->geometry, QRect(10, 20, 900, 600));
         EXPECT_EQ(store.placement("Form1")->state, 2);

@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "ui/tone/tone_toggle.h"
+
 namespace zk::ui::vacuum {
 
 namespace {
@@ -71,6 +73,7 @@ CurvesSheet::CurvesSheet(QWidget* parent) : SideSheet(zk::Sheet::TabSheet3, pare
     addChannelBlock(layout);
     addFixedBlock(layout);
     addRecordBlock(layout);
+    layout->addWidget(new zk::ui::tone::ToneToggle(3, this));
     layout->addStretch(1);
     addMediaButtons(layout, this, {"JvXPButton8", "JvXPButton91", "JvXPButton9"},
                     {"Image12", "Image15", "Image16"});

@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QPainter>
 
+#include "ui/tone/tone_toggle.h"
 #include "ui/vacuum/chart_style.h"
 
 namespace zk::ui::vacuum {
@@ -63,6 +64,7 @@ DifferentialSheet::DifferentialSheet(QWidget* parent) : SideSheet(zk::Sheet::Tab
     layout->addLayout(grid);
     connect(image11, &ClickableImage::clicked, radio7_, [this] { radio7_->setChecked(true); });
     connect(image10, &ClickableImage::clicked, radio8_, [this] { radio8_->setChecked(true); });
+    layout->addWidget(new zk::ui::tone::ToneToggle(4, this));
     layout->addStretch(1);
     addMediaButtons(layout, this, {"JvXPButton92", "JvXPButton54", "JvXPButton51"},
                     {"Image17", "Image18", "Image19"});

@@ -2,6 +2,8 @@
 
 #include <QHBoxLayout>
 
+#include "ui/tone/tone_toggle.h"
+
 namespace zk::ui::vacuum {
 
 namespace {
@@ -36,6 +38,7 @@ SyncLogSheet::SyncLogSheet(QWidget* parent) : SideSheet(zk::Sheet::TabSheet5, pa
     layout->addWidget(sheetButton("TabSheet5Ausdruck", "Ausdruck", this));
     layout->addWidget(sheetButton("TabSheet5Festhalten", "Anzeige festhalten", this));
     layout->addWidget(sheetButton("TabSheet5Loeschen", "Anzeige löschen      ", this));
+    layout->addWidget(new zk::ui::tone::ToneToggle(5, this));
     layout->addStretch(1);
     addMediaButtons(layout, this, {"JvXPButton93", "JvXPButton90", "JvXPButton89"},
                     {"Image20", "Image21", "Image22"});

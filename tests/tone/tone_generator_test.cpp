@@ -1,0 +1,162 @@
+// The tone as an ear hears it: one second rendered offline per deviation, its pitch measured from
+// the zero crossings and its beep rate from the onsets of sound.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "sound_measure.h"
+#include "tone/tone_generator.h"
+
+namespace {
+
+using zk::tone::Sound;
+using zk::tone::ToneGenerator;
+
+constexpr int kRate = 44100;
+
+std::vector<std::int16_t> renderSecond(ToneGenerator& g, int rate = kRate) {
+    std::vector<std::int16_t> out(static_cast<std::size_t>(rate));
+    // In pieces of the size an audio output asks for, as the output would.
+    for (std::size_t at = 0; at < out.size(); at += 512)
+        g.render(std::span(out).subspan(at, std::min<std::size_t>(512, out.size() - at)), rate);
+    return out;
+}
+
+double octaveUp(double mbar) {
+    return 880.0 * std::exp2(mbar / 30.0);
+}
+
+TEST(ToneGenerator, pitchAndBeepsFollowTheDeviation) {
+    struct Case {
+        int deviation, tolerance;
+        bool steady;
+        double pitch, beepRate;  // beepRate 0: steady
+    };
+    const Case cases[] = {
+        {-40, 5, false, 440, 1 / 0.8},  // the pitch stays an octave down; the beeps slow on
+        {-30, 5, false, 440, 1 / 0.6},
+        {-10, 5, false, octaveUp(-10), 1 / 0.2},
+        {-4, 5, true, octaveUp(-4), 0},
+        {0, 5, true, 880, 0},
+        {4, 5, true, octaveUp(4), 0},
+        {5, 5, true, octaveUp(5), 0},  // the edge of the tolerance is inside
+        {6, 5, false, octaveUp(6), 1 / 0.12},
+        {10, 5, false, octaveUp(10), 1 / 0.2},
+        {30, 5, false, 1760, 1 / 0.6},
+        {40, 5, false, 1760, 1 / 0.8},
+        {-10, 13, true, octaveUp(-10), 0},  // inside the wider funnel at high speed
+        {10, 13, true, octaveUp(10), 0},
+        {30, 13, false, 1760, 1 / 0.44},
+        {-40, 13, false, 440, 1 / 0.64},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.deviation << " mbar, tolerance " << c.tolerance);
+        ToneGenerator g;
+        g.set(zk::tone::toneFor(c.deviation, c.tolerance));
+        const Measured m = measure(renderSecond(g), kRate);
+        EXPECT_NEAR(m.pitchHz, c.pitch, c.pitch * 0.005);
+        if (c.steady) {
+            EXPECT_EQ(m.onsets, 1);
+            EXPECT_GT(m.soundingFraction, 0.99);
+        } else {
+            EXPECT_NEAR(m.beepRateHz, c.beepRate, c.beepRate * 0.02);
+            EXPECT_LT(m.soundingFraction, 0.6);
+        }
+    }
+}
+
+TEST(ToneGenerator, closerMeansFasterBeepsAndMoreVacuumMeansHigherPitch) {
+    double lastRate = 1e9, lastPitch = 0;
+    for (int d = 6; d <= 60; d += 3) {
+        const auto p = zk::tone::toneFor(d, 5);
+        EXPECT_LE(p.beepRateHz, lastRate) << d;
+        EXPECT_GE(p.frequencyHz, lastPitch) << d;
+        lastRate = p.beepRateHz;
+        lastPitch = p.frequencyHz;
+        EXPECT_FLOAT_EQ(zk::tone::toneFor(-d, 5).beepRateHz, p.beepRateHz);
+    }
+    EXPECT_EQ(zk::tone::toneFor(2'000'000'000LL, 5).sound, Sound::Beeps);
+    EXPECT_FLOAT_EQ(zk::tone::toneFor(-2'000'000'000LL, 5).beepRateHz, 1.0f);
+}
+
+TEST(ToneGenerator, silenceAndBrokenParametersRenderZeros) {
+    const zk::tone::ToneParameters broken[] = {
+        {},
+        {Sound::Steady, std::nanf(""), 0},
+        {Sound::Steady, 30000, 0},  // above half the sample rate
+        {Sound::Beeps, 880, std::numeric_limits<float>::infinity()},
+        {Sound::Steady, -5, 0},
+    };
+    for (const auto& p : broken) {
+        ToneGenerator g;
+        g.set(p);
+        const auto x = renderSecond(g);
+        EXPECT_TRUE(std::all_of(x.begin(), x.end(), [](std::int16_t s) { return s == 0; }))
+            << int(p.sound) << " " << p.frequencyHz << " " << p.beepRateHz;
+    }
+    ToneGenerator g;
+    g.set(zk::tone::toneFor(0, 5));
+    std::vector<std::int16_t> out(64, 7);
+    g.render(out, 0);
+    EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](std::int16_t s) { return s == 0; }));
+}
+
+// At every change of deviation the step from one sample to the next stays within what the
+// higher of the two pitches and the fade ramp allow: the phase runs on, the level ramps.
+TEST(ToneGenerator, aChangeOfDeviationMakesNoJump) {
+    const int deviations[] = {-40, -30, -10, -4, 0, 4, 10, 30, 40};
+    const int rampSamples = static_cast<int>(ToneGenerator::kRampS * kRate);
+    ToneGenerator g;
+    int previous = 0;
+    g.set(zk::tone::toneFor(previous, 5));
+    std::vector<std::int16_t> block(300);
+    unsigned seed = 7;
+    for (int round = 0; round < 4; ++round)
+        for (int next : deviations) {
+            seed = seed * 1103515245u + 12345u;  // changes at odd moments, inside and outside beeps
+            const std::size_t before = 100 + (seed >> 16) % 2000;
+            std::vector<std::int16_t> x(before);
+            g.render(x, kRate);
+            g.set(zk::tone::toneFor(next, 5));
+            g.render(block, kRate);
+            x.insert(x.end(), block.begin(), block.end());
+            const double fastest =
+                std::max(zk::tone::pitchOf(previous), zk::tone::pitchOf(next)) * 1.001;
+            const double allowed = ToneGenerator::kPeak * (2 * std::numbers::pi * fastest / kRate +
+                                                           1.0 / rampSamples) +
+                                   2;
+            for (std::size_t i = before - 50; i + 1 < x.size(); ++i)
+                ASSERT_LE(std::abs(x[i + 1] - x[i]), allowed)
+                    << previous << " -> " << next << " at sample " << i;
+            previous = next;
+        }
+}
+
+TEST(ToneGenerator, soundStartsAndEndsWithARamp) {
+    ToneGenerator g;
+    g.set(zk::tone::toneFor(0, 5));
+    std::vector<std::int16_t> x(kRate / 10);
+    g.render(x, kRate);
+    const int ramp = static_cast<int>(ToneGenerator::kRampS * kRate);
+    for (int i = 0; i < ramp / 2; ++i)
+        EXPECT_LE(std::abs(x[std::size_t(i)]), ToneGenerator::kPeak * (i + 1) / ramp + 1) << i;
+    g.silence();
+    g.render(x, kRate);
+    EXPECT_GT(*std::max_element(x.begin(), x.begin() + ramp / 4), ToneGenerator::kPeak / 2);
+    EXPECT_TRUE(std::all_of(x.begin() + ramp + 1, x.end(), [](std::int16_t s) { return s == 0; }));
+}
+
+TEST(ToneGenerator, followsTheOutputsRate) {
+    for (int rate : {8000, 22050, 48000, 96000}) {
+        ToneGenerator g;
+        g.set(zk::tone::toneFor(-10, 5));
+        const Measured m = measure(renderSecond(g, rate), rate);
+        EXPECT_NEAR(m.pitchHz, octaveUp(-10), 4) << rate;
+        EXPECT_NEAR(m.beepRateHz, 5, 0.1) << rate;
+    }
+}
+
+}  // namespace

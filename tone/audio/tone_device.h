@@ -1,0 +1,33 @@
+#pragma once
+// The QIODevice an audio output pulls the tone from: every read renders fresh samples from the
+// generator in the output's format (16-bit, 32-bit or float; the mono tone on every channel).
+#include <QAudioFormat>
+#include <QIODevice>
+#include <cstdint>
+#include <vector>
+
+#include "tone/tone_generator.h"
+
+namespace zk::tone {
+
+class ToneDevice : public QIODevice {
+    Q_OBJECT
+  public:
+    ToneDevice(ToneGenerator& generator, const QAudioFormat& format, QObject* parent = nullptr);
+
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override;
+    // True for a format the device can fill.
+    static bool canFill(const QAudioFormat& format);
+
+  protected:
+    qint64 readData(char* data, qint64 maxSize) override;
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+  private:
+    ToneGenerator& generator_;
+    QAudioFormat format_;
+    std::vector<std::int16_t> mono_;
+};
+
+}  // namespace zk::tone

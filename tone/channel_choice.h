@@ -1,0 +1,18 @@
+#pragma once
+// Which throttle body the tone follows, and its tone, from what the vacuum pages show.
+#include "tone/tone_parameters.h"
+#include "vacuum/vacuum_snapshot.h"
+
+namespace zk::tone {
+
+// The channel (1..4) the tone follows, 0 for none. A channel can be followed when it is active
+// and is not the reference itself. The channel whose bar was clicked last (clicked, 1..4; 0 for
+// none) when it can be followed, else the one farthest from the reference (the lowest number
+// of equals). None without reference data: a fixed reference that is not active, or fewer than
+// two active channels when the middle is the reference.
+int followedChannel(const zk::vacuum::VacuumSnapshot& s, int clicked);
+
+// The tone of channel (1..4) against the snapshot's tolerance; silent for 0.
+ToneParameters toneOf(const zk::vacuum::VacuumSnapshot& s, int channel);
+
+}  // namespace zk::tone

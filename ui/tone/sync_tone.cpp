@@ -1,0 +1,151 @@
+#include "ui/tone/sync_tone.h"
+
+#include <qcustomplot.h>
+#include <QCheckBox>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <cmath>
+
+#include "tone/audio/tone_output.h"
+#include "tone/channel_choice.h"
+#include "ui/tone/tone_toggle.h"
+#include "ui/vacuum/curves_sheet.h"
+#include "ui/vacuum/differential_page.h"
+#include "ui/vacuum/differential_sheet.h"
+#include "ui/vacuum/sync_log_sheet.h"
+#include "vacuum/vacuum_pipeline.h"
+
+namespace zk::ui::tone {
+
+namespace {
+bool isVacuumPage(zk::Page page) {
+    return page == zk::Page::anzeigeunterdruck || page == zk::Page::differenzdruck ||
+           page == zk::Page::differenzdruck2 || page == zk::Page::synchronlog;
+}
+}  // namespace
+
+SyncTone::SyncTone(zk::vacuum::VacuumPipeline& pipeline, const vacuum::VacuumWidgets& widgets,
+                   QObject* parent)
+    : QObject(parent),
+      output_check_(&zk::tone::ToneOutput::defaultOutputPresent),
+      make_sink_([](zk::tone::ToneGenerator& g) -> std::unique_ptr<zk::tone::ToneSink> {
+          return std::make_unique<zk::tone::ToneOutput>(g);
+      }) {
+    const std::array<QWidget*, 3> sheets{widgets.curvesSheet, widgets.differentialSheet,
+                                         widgets.logSheet};
+    for (std::size_t k = 0; k < sheets.size(); ++k) {
+        if (!sheets[k]) continue;
+        toggles_[k] = sheets[k]->findChild<ToneToggle*>();
+        if (toggles_[k])
+            connect(toggles_[k]->checkBox(), &QCheckBox::clicked, this, &SyncTone::setOn);
+        for (auto* button : sheets[k]->findChildren<QPushButton*>())
+            if (button->objectName() == "JvXPButton1" || button->objectName().endsWith("Hauptmenu"))
+                connect(button, &QPushButton::clicked, this, &SyncTone::stop);
+    }
+    if (widgets.differential) {
+        chart_ = widgets.differential->chart9();
+        chart_->installEventFilter(this);
+    }
+    stale_.setSingleShot(true);
+    stale_.setInterval(kStaleMs);
+    connect(&stale_, &QTimer::timeout, this, [this] {
+        last_ = {};
+        follow(last_);
+    });
+    pipeline.addSnapshotListener([this](const zk::vacuum::VacuumSnapshot& s) {
+        last_ = s;
+        stale_.start();
+        follow(s);
+    });
+    showOn();
+}
+
+SyncTone::~SyncTone() {
+    generator_.silence();
+}
+
+void SyncTone::setOn(bool on) {
+    on_ = on;
+    showOn();
+    play(on_ && available_ && page_);
+}
+
+void SyncTone::pageShown(zk::Page page) {
+    const bool vacuum = isVacuumPage(page);
+    if (vacuum && !page_) refreshAvailability();
+    page_ = vacuum;
+    play(on_ && available_ && page_);
+}
+
+void SyncTone::stop() {
+    page_ = false;
+    play(false);
+}
+
+void SyncTone::chooseChannel(int channel) {
+    const bool again = channel == clicked_ && channel == followed_;
+    clicked_ = (channel >= 1 && channel <= 4 && !again) ? channel : 0;
+    follow(last_);
+}
+
+void SyncTone::setOutputCheck(std::function<bool()> check) {
+    output_check_ = std::move(check);
+    refreshAvailability();
+}
+
+void SyncTone::setSinkFactory(
+    std::function<std::unique_ptr<zk::tone::ToneSink>(zk::tone::ToneGenerator&)> make) {
+    play(false);
+    sink_.reset();
+    make_sink_ = std::move(make);
+    play(on_ && available_ && page_);
+}
+
+void SyncTone::follow(const zk::vacuum::VacuumSnapshot& s) {
+    followed_ = zk::tone::followedChannel(s, clicked_);
+    for (ToneToggle* t : toggles_)
+        if (t) t->setFollowed(followed_);
+    if (playing_) generator_.set(zk::tone::toneOf(s, followed_));
+}
+
+void SyncTone::refreshAvailability() {
+    available_ = !output_check_ || output_check_();
+    for (ToneToggle* t : toggles_)
+        if (t) t->setAvailable(available_);
+    showOn();
+    play(on_ && available_ && page_);
+}
+
+void SyncTone::showOn() {
+    for (ToneToggle* t : toggles_)
+        if (t) t->checkBox()->setChecked(on_ && available_);
+}
+
+void SyncTone::play(bool sound) {
+    if (sound == playing_) return;
+    playing_ = sound;
+    if (!sound) {
+        generator_.silence();
+        if (sink_) sink_->stop();
+        return;
+    }
+    generator_.set(zk::tone::toneOf(last_, followed_));
+    if (!sink_ && make_sink_) sink_ = make_sink_(generator_);
+    if (sink_) sink_->start();
+}
+
+// A click into the column of a bar chooses that channel (the bar may be too short to hit).
+bool SyncTone::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == chart_ && event->type() == QEvent::MouseButtonRelease) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        auto* chart = static_cast<QCustomPlot*>(chart_);
+        if (mouse->button() == Qt::LeftButton && chart->xAxis) {
+            const double x = chart->xAxis->pixelToCoord(mouse->position().x());
+            const long column = std::lround(x);
+            chooseChannel(std::abs(x - double(column)) <= 0.5 ? int(column) : 0);
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace zk::ui::tone

@@ -1,0 +1,83 @@
+#pragma once
+// Synchronising by ear: the "Ton" toggles of the three vacuum side sheets, the choice of the
+// channel by a click on a bar of the differential page, and the tone that follows that
+// channel's deviation. The tone sounds while a vacuum page is shown and the toggle is on; it
+// stops on "Hauptmenu", on leaving the vacuum pages (the tester's loss shows the main page) and
+// at exit, and falls silent when no snapshot came for a second.
+#include <QObject>
+#include <QTimer>
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "protocol/pages.h"
+#include "tone/audio/tone_sink.h"
+#include "tone/tone_generator.h"
+#include "ui/vacuum/vacuum_widgets.h"
+#include "vacuum/vacuum_snapshot.h"
+
+namespace zk::vacuum {
+class VacuumPipeline;
+}
+
+namespace zk::ui::tone {
+
+class ToneToggle;
+
+class SyncTone : public QObject {
+    Q_OBJECT
+  public:
+    static constexpr int kStaleMs = 1000;  // no snapshot this long: silence
+
+    SyncTone(zk::vacuum::VacuumPipeline& pipeline, const vacuum::VacuumWidgets& widgets,
+             QObject* parent = nullptr);
+    ~SyncTone() override;
+
+    // The toggles' state, kept by the settings store; the toggles show it while a sound output
+    // exists.
+    void setOn(bool on);
+    bool isOn() const { return on_; }
+    // The page area changed (JvNavigationPane1Change).
+    void pageShown(zk::Page page);
+    // "Hauptmenu" and exit: the tone ends until a vacuum page is entered again.
+    void stop();
+    // A click on the bar of channel 1..4; on the followed clicked channel again, or any other
+    // number: back to the channel farthest from the reference.
+    void chooseChannel(int channel);
+    int clickedChannel() const { return clicked_; }
+    int followedChannel() const { return followed_; }
+    const zk::tone::ToneGenerator& generator() const { return generator_; }
+    const std::array<ToneToggle*, 3>& toggles() const { return toggles_; }
+
+    // Replaceable for tests: whether a sound output exists (asked on entering a vacuum page),
+    // and the output made on first use.
+    void setOutputCheck(std::function<bool()> check);
+    void setSinkFactory(
+        std::function<std::unique_ptr<zk::tone::ToneSink>(zk::tone::ToneGenerator&)> make);
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void follow(const zk::vacuum::VacuumSnapshot& s);
+    void refreshAvailability();
+    void showOn();
+    void play(bool sound);
+
+    zk::tone::ToneGenerator generator_;
+    std::array<ToneToggle*, 3> toggles_{};
+    QObject* chart_ = nullptr;  // Chart9
+    std::function<bool()> output_check_;
+    std::function<std::unique_ptr<zk::tone::ToneSink>(zk::tone::ToneGenerator&)> make_sink_;
+    std::unique_ptr<zk::tone::ToneSink> sink_;
+    zk::vacuum::VacuumSnapshot last_{};
+    QTimer stale_;
+    bool on_ = false;
+    bool available_ = true;
+    bool page_ = false;  // a vacuum page is shown and no "Hauptmenu" since
+    bool playing_ = false;
+    int clicked_ = 0;
+    int followed_ = 0;
+};
+
+}  // namespace zk::ui::tone
