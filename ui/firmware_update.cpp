@@ -61,15 +61,6 @@ FirmwareUpdate::~FirmwareUpdate() {
     timer7_.setParent(nullptr);
 }
 
-QString FirmwareUpdate::statusText(int label) const {
-    const QLabel* l = page_.statusText(label);
-    return l ? l->text() : QString();
-}
-
-void FirmwareUpdate::setStatus(const QString& text) {
-    setPlainText(page_.statusLine(), text);
-}
-
 void FirmwareUpdate::setButtonsEnabled(bool on) {
     page_.startUpload()->setEnabled(on);
     page_.chooseFile()->setEnabled(on);
@@ -80,7 +71,7 @@ void FirmwareUpdate::pageOpened() {
     page_.progressPanel()->hide();
     setButtonsEnabled(true);
     page_.progress()->setValue(0);
-    setStatus(statusText(106));
+    page_.showStatus(106);
 }
 
 void FirmwareUpdate::chooseFile() {
@@ -95,7 +86,7 @@ void FirmwareUpdate::startUpload() {
     const QString name = page_.fileName()->text();
     if (name.isEmpty() || !QFileInfo(name).isFile()) return;
     setButtonsEnabled(false);
-    setStatus(statusText(106));
+    page_.showStatus(106);
     const auto check =
         zk::firmware::loadFirmwareFile(name.toStdString(), settings_.fileKey, image_);
     if (check == zk::firmware::FileCheck::TooBig) {
@@ -146,7 +137,7 @@ void FirmwareUpdate::launchWorker() {
 
 void FirmwareUpdate::watchdogFired() {
     timer7_.stop();
-    setStatus(statusText(107));
+    page_.showStatus(107);
     state_.uploadRunning = false;
     setButtonsEnabled(true);
     const std::vector<std::uint8_t> cancel(255, 0x18);
@@ -218,12 +209,12 @@ void FirmwareUpdate::setWatchdog(bool armed) {
 void FirmwareUpdate::progress(int kbytes) {
     later([this, kbytes] {
         page_.progress()->setValue(kbytes);
-        setStatus(QString::number(kbytes) + " KBytes");
+        page_.showSent(kbytes);
     });
 }
 
 void FirmwareUpdate::lastBlockShort() {
-    later([this] { setStatus(statusText(105)); });
+    later([this] { page_.showStatus(105); });
 }
 
 void FirmwareUpdate::showMainPage() {

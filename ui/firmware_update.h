@@ -58,8 +58,6 @@ class FirmwareUpdate : public QObject, private zk::firmware::UploadWindow {
     void startUpload();
     void launchWorker();   // Timer4
     void watchdogFired();  // Timer7
-    void setStatus(const QString& text);
-    QString statusText(int label) const;
     void setButtonsEnabled(bool on);
     void endWorker();
 
