@@ -64,7 +64,7 @@ zcat "$root/usr/share/man/man1/zelkor2-sim.1.gz" | grep -q -- 'pseudo\\-terminal
     fail "manual page of zelkor2-sim"
 
 # lintian: no error; the warnings that stay are listed with their reasons in packaging/README.md
-if ! lintian --fail-on error --no-tag-display-limit "$deb" >"$scratch/lintian.log" 2>&1 ||
+if ! lintian --fail-on error --tag-display-limit 0 "$deb" >"$scratch/lintian.log" 2>&1 ||
     grep -q '^E: ' "$scratch/lintian.log"; then
     cat "$scratch/lintian.log"
     fail "lintian reports errors"

@@ -170,41 +170,6 @@ class RunTimeTextsTest : public QObject {
         QCOMPARE(QAccessible::queryAccessibleInterface(choose)->text(QAccessible::Name),
                  QString("Choose update file"));
     }
-    void shotsTMP() {
-        if (qgetenv("ZK_SHOTS").isEmpty()) QSKIP("no shots");
-        QTemporaryDir dir;
-        copyBuiltLanguageFiles(dir.path());
-        ThreeWindows w(dir.path());
-        w.driver.devices = {{"ZELKOR-II USB", "A1B2"}};
-        w.form1.resize(1000, 700);
-        w.form1.show();
-        QTRY_VERIFY_WITH_TIMEOUT(w.form1.state().deviceOpen, 2000);
-        w.driver.incoming = "*ON1\nV2.3\n01.01.2026\n#*#*";
-        QTest::qWait(500);
-        struct Shot {
-            zk::Page page;
-            zk::Sheet sheet;
-            const char* name;
-        };
-        for (int language : {1, 2}) {
-            w.form1.Translate(language);
-            for (const Shot& s : {Shot{zk::Page::info, zk::Sheet::TabSheet1, "info"},
-                                  {zk::Page::schliesswinkel, zk::Sheet::TabSheet8, "dwell"},
-                                  {zk::Page::anzeigeunterdruck, zk::Sheet::TabSheet3, "vacuum"},
-                                  {zk::Page::abslesen, zk::Sheet::TabSheet6, "abs"},
-                                  {zk::Page::update, zk::Sheet::TabSheet12, "update"}}) {
-                w.form1.showPage(s.page, s.sheet);
-                if (s.page == zk::Page::schliesswinkel)
-                    w.form1.findChild<QPushButton*>("Cylinder1")->click();
-                QTest::qWait(200);
-                w.form1.grab().save(QString("/tmp/shot_%1_%2.png").arg(s.name).arg(language));
-            }
-            w.form2->show();
-            QTest::qWait(100);
-            w.form2->grab().save(QString("/tmp/shot_form2_%1.png").arg(language));
-            w.form2->hide();
-        }
-    }
 };
 
 QTEST_MAIN(RunTimeTextsTest)
