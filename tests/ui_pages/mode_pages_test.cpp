@@ -251,7 +251,9 @@ class ModePagesTest : public QObject {
                 QVERIFY2(memo->isReadOnly(), qPrintable(memo->objectName()));
                 QVERIFY2(!(memo->textInteractionFlags() & Qt::TextEditable),
                          qPrintable(memo->objectName()));
-                QVERIFY2(!(memo->textInteractionFlags() & Qt::TextSelectableByKeyboard),
+                // The fault-code lists can be selected with the keyboard, still without a cursor.
+                QVERIFY2(!(memo->textInteractionFlags() & Qt::TextSelectableByKeyboard) ||
+                             memo->cursorWidth() == 0,
                          qPrintable(memo->objectName()));
             }
         }

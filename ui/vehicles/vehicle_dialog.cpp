@@ -119,6 +119,8 @@ void TForm2::buildVehicleGroup() {
 
 void TForm2::buildOwnerGroup() {
     auto* g = group(this, "GroupBox3", "Eigentümer", {kLeft, 268, kGroupWidth, 80});
+    // 26 pixels narrower than the original form: the caption column has room for the English
+    // "Year of manufacture" and the field still ends inside its group.
     addField(g, "Label5", "Name", "Edit5", 0, 239);
     addField(g, "Label6", "Kennzeichen", "Edit6", 1, 105);
 }
