@@ -13,6 +13,8 @@
 #include "app/placement.h"
 #include "app/read_only_folder.h"
 #include "app/settings_store.h"
+#include "app/start_messages.h"
+#include "app/window_placement.h"
 #include "link/device_check.h"
 #include "link/usb_inventory.h"
 #include "media/form3.h"
@@ -48,13 +50,6 @@ void closeOnSignals(QWidget& window) {
     sigaction(SIGINT, &sa, nullptr);
     sigaction(SIGTERM, &sa, nullptr);
     sigaction(SIGHUP, &sa, nullptr);
-}
-
-zk::app::Placement placementOf(const QWidget& w) {
-    zk::app::Placement p;
-    p.geometry = w.normalGeometry().isValid() ? w.normalGeometry() : w.geometry();
-    p.state = w.isMaximized() ? 2 : (w.isMinimized() ? 1 : 0);
-    return p;
 }
 
 }  // namespace
@@ -105,12 +100,22 @@ int main(int argc, char** argv) {
         zk::app::findReadOnlyFolder(QApplication::applicationDirPath());
     zk::ui::TForm1 window(*driver,
                           {readOnly.path, folders.data, folders.vehicles, folders.currentVehicle});
-    for (const QString& f : folders.failed)
-        QMessageBox::warning(&window, "ZELKOR-II",
-                             QStringLiteral("Der Ordner %1 kann nicht angelegt werden.").arg(f));
-    if (!readOnly.error.isEmpty()) {
-        std::fprintf(stderr, "zelkor2: %s\n", qPrintable(readOnly.error));
-        QMessageBox::warning(&window, "ZELKOR-II", readOnly.error);
+    // The start's own messages are worded in the stored language: no language file is read yet.
+    zk::app::SettingsStore settings;
+    const zk::app::Form1Values values = settings.form1Values();
+    const auto warn = [&](zk::app::StartMessage which, const QString& folder) {
+        QMessageBox box(QMessageBox::Warning, "ZELKOR-II",
+                        zk::app::startMessage(which, values.language, folder), QMessageBox::Ok,
+                        &window);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
+    };
+    for (const QString& f : folders.failed) warn(zk::app::StartMessage::FolderNotMade, f);
+    if (readOnly.missing) {
+        std::fprintf(stderr, "zelkor2: %s\n",
+                     qPrintable(zk::app::startMessage(zk::app::StartMessage::FilesMissing,
+                                                      values.language, readOnly.path)));
+        warn(zk::app::StartMessage::FilesMissing, readOnly.path);
     }
 
     // The vehicle data dialog exists from the start, hidden; it keeps its own placement.
@@ -122,8 +127,6 @@ int main(int argc, char** argv) {
         camera, [&window] { return window.currentVehicleFolder(); }, &window);
     window.setPictureWindow(&form3);
 
-    zk::app::SettingsStore settings;
-    const zk::app::Form1Values values = settings.form1Values();
     window.setLanguageIndex(values.language);
     window.setLineWidths(values.lineWidth, values.logWidth);
     window.syncTone().setOn(values.tone);
@@ -141,12 +144,16 @@ int main(int argc, char** argv) {
         form3.move(
             zk::app::onScreen(QRect(p->geometry.topLeft(), form3.size()), zk::app::screenAreas())
                 .topLeft());
+    // A window's placement is stored only once it has been shown.
+    const auto* form2Placement = new zk::app::WindowPlacement(form2, "Form2");
+    const auto* form3Placement = new zk::app::WindowPlacement(form3, "Form3");
+    const auto* form1Placement = new zk::app::WindowPlacement(window, "Form1");
     window.setSaveSettings([&] {
-        settings.setPlacement("Form2", placementOf(form2));
-        settings.setPlacement("Form3", placementOf(form3));
+        form2Placement->save(settings);
+        form3Placement->save(settings);
         settings.setForm1Values({window.languageIndex(), window.curveLineWidth(),
                                  window.logLineWidth(), window.syncTone().isOn()});
-        settings.setPlacement("Form1", placementOf(window));
+        form1Placement->save(settings);
         settings.sync();
     });
 

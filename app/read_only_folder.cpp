@@ -8,15 +8,10 @@ namespace zk::app {
 ReadOnlyFolder findReadOnlyFolder(const QString& executableFolder) {
     const QString exe = QDir::cleanPath(executableFolder);
     const QString shared = QDir::cleanPath(exe + "/../share/zelkor2");
-    if (QFileInfo(shared).isDir()) return {shared, {}};
+    if (QFileInfo(shared).isDir()) return {shared, false};
     // An executable in a "bin" folder is installed; its files belong in ../share/zelkor2.
-    if (QFileInfo(exe).fileName() == QLatin1String("bin")) {
-        return {shared, QStringLiteral("Die Hilfedokumente und Sprachdateien fehlen: der Ordner "
-                                       "%1 existiert nicht. Neu installieren mit: "
-                                       "sudo apt install --reinstall zelkor2")
-                            .arg(shared)};
-    }
-    return {exe, {}};
+    if (QFileInfo(exe).fileName() == QLatin1String("bin")) return {shared, true};
+    return {exe, false};
 }
 
 }  // namespace zk::app

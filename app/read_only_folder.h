@@ -7,8 +7,8 @@
 namespace zk::app {
 
 struct ReadOnlyFolder {
-    QString path;   // the folder to read from (also set when it is missing, for the messages)
-    QString error;  // non-empty: the installed folder is missing; a sentence for the user
+    QString path;          // the folder to read from (also set when it is missing, for the message)
+    bool missing = false;  // the installed folder is missing (start_messages.h words it)
 };
 
 ReadOnlyFolder findReadOnlyFolder(const QString& executableFolder);

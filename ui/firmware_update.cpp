@@ -64,15 +64,6 @@ FirmwareUpdate::~FirmwareUpdate() {
     timer7_.setParent(nullptr);
 }
 
-QString FirmwareUpdate::statusText(int label) const {
-    const QLabel* l = page_.statusText(label);
-    return l ? l->text() : QString();
-}
-
-void FirmwareUpdate::setStatus(const QString& text) {
-    setPlainText(page_.statusLine(), text);
-}
-
 void FirmwareUpdate::setButtonsEnabled(bool on) {
     page_.startUpload()->setEnabled(on);
     page_.chooseFile()->setEnabled(on);
@@ -84,7 +75,7 @@ void FirmwareUpdate::pageOpened() {
     page_.progressPanel()->hide();
     setButtonsEnabled(true);
     page_.progress()->setValue(0);
-    setStatus(statusText(106));
+    page_.showStatus(106);
 }
 
 void FirmwareUpdate::chooseFile() {
@@ -100,7 +91,7 @@ void FirmwareUpdate::startUpload() {
     const QString name = page_.fileName()->text();
     if (name.isEmpty() || !QFileInfo(name).isFile()) return;
     setButtonsEnabled(false);
-    setStatus(statusText(106));
+    page_.showStatus(106);
     ++attempt_;
     attemptCancelled_ = false;
     if (!loadImage(name)) return;
@@ -178,7 +169,7 @@ void FirmwareUpdate::watchdogFired() {
     timer7_.stop();
     attemptCancelled_ = true;
     cancelPendingStart();
-    setStatus(statusText(107));
+    page_.showStatus(107);
     state_.uploadRunning = false;
     setButtonsEnabled(true);
     const std::vector<std::uint8_t> cancel(255, 0x18);
@@ -253,12 +244,12 @@ void FirmwareUpdate::setWatchdog(bool armed) {
 void FirmwareUpdate::progress(int kbytes) {
     later([this, kbytes] {
         page_.progress()->setValue(kbytes);
-        setStatus(QString::number(kbytes) + " KBytes");
+        page_.showSent(kbytes);
     });
 }
 
 void FirmwareUpdate::lastBlockShort() {
-    later([this] { setStatus(statusText(105)); });
+    later([this] { page_.showStatus(105); });
 }
 
 void FirmwareUpdate::showMainPage() {

@@ -66,8 +66,6 @@ class FirmwareUpdate : public QObject, private zk::firmware::UploadWindow {
     void cancelPendingStart();
     void launchWorker();   // Timer4
     void watchdogFired();  // Timer7
-    void setStatus(const QString& text);
-    QString statusText(int label) const;
     void setButtonsEnabled(bool on);
     void endWorker();
 

@@ -56,7 +56,12 @@ LinkController::LinkController(zk::Driver& driver, zk::AppState& state, StatusHe
                       .showMainPage = [this] { hooks_.showMainPage(); },
                       .clearPersonalisationLines = [this] { hooks_.clearPersonalisationLines(); },
                       .setSoftwareVersionText =
-                          [this](const std::string& t) { setPlainText(header_.versionLabel(), t); },
+                          [this](const std::string& t) {
+                              if (t == zk::kUnknownSoftwareVersion)
+                                  header_.showUnknownSoftwareVersion();
+                              else
+                                  header_.showSoftwareVersion(fromCp1252(t));
+                          },
                   }) {
     named(poll_device_, "Poll_Device", 200, false);
     named(rx_, "RX", 100, false);

@@ -188,7 +188,9 @@ void TForm1::buildLayout() {
 void TForm1::FormCreate() {
     header_->vehicleLine1()->clear();
     header_->vehicleLine2()->clear();
+    // No text cursor in the read-only memos; the fault-code lists stay selectable (page_kit.h).
     for (auto* memo : findChildren<QPlainTextEdit*>()) {
+        if (memo->textInteractionFlags() & Qt::TextSelectableByKeyboard) continue;
         memo->setReadOnly(true);
         memo->setTextInteractionFlags(Qt::NoTextInteraction);
     }

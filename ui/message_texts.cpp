@@ -30,6 +30,16 @@ constexpr MessageText kTexts[] = {
     // what screen readers say for a lamp that is lit or dark
     {"msgLampOn", "an"},
     {"msgLampOff", "aus"},
+    // parts of texts formed while the program runs: the status header's software version
+    // before a tester has told it, the singular of the cylinder count (the plural is Label62),
+    // the KBytes sent by an update, the thermometer's status before the tester's
+    {"msgNoSoftwareVersion", "Softwareversion?"},
+    {"msgCylinder", "Zylinder"},
+    {"msgKByte", "KByte"},
+    {"msgKBytes", "KBytes"},
+    {"msgNoSensor", "Kein Sensor"},
+    // the unit in the corner of the vacuum charts
+    {"msgVacuumUnit", "mBar"},
 };
 
 const MessageText* find(const char* name) {

@@ -9,6 +9,7 @@
 #include "ui/link_controller.h"
 #include "ui/main_window.h"
 #include "ui/navigation.h"
+#include "ui/sheets/dwell_sheet.h"
 #include "ui/vacuum/recording_controls.h"
 #include "ui/widgets/lamp.h"
 #include "ui/widgets/needle_meter.h"
@@ -31,9 +32,7 @@ PageEntryHooks TForm1::pageEntryHooks() {
             },
         .resetCylinderCount =
             [this] {
-                auto* l61 = findChild<QLabel*>("Label61");
-                auto* l62 = findChild<QLabel*>("Label62");
-                if (l61) l61->setText("4 " + (l62 ? l62->text() : QString()));
+                if (auto* sheet = findChild<DwellSheet*>()) sheet->showCylinderCount(4);
                 if (Instruments* i = instruments()) i->enterDwellPage();
             },
         .resetVoltmeter =

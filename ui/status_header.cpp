@@ -3,7 +3,9 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "ui/message_texts.h"
 #include "ui/plain_text.h"
+#include "ui/translation/formed_text.h"
 
 namespace zk::ui {
 
@@ -28,7 +30,7 @@ StatusHeader::StatusHeader(QWidget* parent) : QFrame(parent) {
     caption_->setObjectName("JvNavPanelHeader1Caption");
     caption_->setStyleSheet("font-size: 12px; font-weight: bold;");
 
-    label27_ = new QLabel("Softwareversion?", this);
+    label27_ = new QLabel(this);
     label27_->setObjectName("Label27");
     label101_ = new QLabel(this);
     label101_->setObjectName("Label101");
@@ -52,6 +54,17 @@ StatusHeader::StatusHeader(QWidget* parent) : QFrame(parent) {
         l->setMinimumWidth(0);
         l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     }
+    showUnknownSoftwareVersion();
+}
+
+void StatusHeader::showSoftwareVersion(const QString& text) {
+    stopForming(label27_);
+    setPlainText(label27_, text);
+}
+
+void StatusHeader::showUnknownSoftwareVersion() {
+    formAnew(label27_,
+             [this] { setPlainText(label27_, messageText(this, "msgNoSoftwareVersion")); });
 }
 
 void StatusHeader::setStatusText(const QString& text) {

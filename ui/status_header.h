@@ -14,6 +14,10 @@ class StatusHeader : public QFrame {
     void setStatusText(const QString& text);
     QString statusText() const { return caption_->text(); }
     QLabel* versionLabel() const { return label27_; }
+    // Label27: the tester's words as they stand, or, until a tester has told its version, the
+    // question in the language in force.
+    void showSoftwareVersion(const QString& text);
+    void showUnknownSoftwareVersion();
     QLabel* vehicleLine1() const { return label101_; }
     QLabel* vehicleLine2() const { return label102_; }
 

@@ -88,7 +88,7 @@ void WindowDispatch::setLanguageSelector(int item, bool silently) {
 }
 
 void WindowDispatch::setSoftwareVersion(const std::string& caption) {
-    setPlainText(header_.versionLabel(), caption);
+    header_.showSoftwareVersion(fromCp1252(caption));
 }
 
 void WindowDispatch::clearSyncLog() {

@@ -5,7 +5,7 @@
 set -eu
 build=$1 scratch=$2 version=$3
 fail() { echo "FAIL: $*" >&2; exit 1; }
-for tool in cpack dpkg-deb dpkg-shlibdeps desktop-file-validate appstreamcli; do
+for tool in cpack dpkg-deb dpkg-shlibdeps desktop-file-validate appstreamcli lintian; do
     command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 
@@ -23,6 +23,8 @@ dpkg-deb -e "$deb" "$scratch/control"
 for f in usr/bin/zelkor2 usr/bin/zelkor2-sim usr/lib/udev/rules.d/99-zelkor2.rules \
     usr/share/applications/zelkor2.desktop usr/share/icons/hicolor/scalable/apps/zelkor2.svg \
     usr/share/metainfo/de.voltiga.zelkor2.metainfo.xml usr/share/man/man1/zelkor2.1.gz \
+    usr/share/man/man1/zelkor2-sim.1.gz usr/share/doc/zelkor2/copyright \
+    usr/share/doc/zelkor2/changelog.gz \
     usr/share/zelkor2/Help/M01-1-de.pdf usr/share/zelkor2/Help/M13-en.pdf usr/share/zelkor2/Help/ABS.pdf; do
     [ -f "$root/$f" ] || fail "missing /$f"
 done
@@ -46,12 +48,28 @@ control=$scratch/control/control
 grep -q '^Depends:.*libqt6widgets6' "$control" || fail "Depends lacks Qt Widgets: $(grep Depends "$control")"
 grep -q '^Depends:.*libftdi1' "$control" || fail "Depends lacks libftdi1"
 grep -qx 'Section: electronics' "$control" || fail "Section"
+for p in gstreamer1.0-plugins-good xdg-utils; do
+    grep -q "^Recommends:.*$p" "$control" || fail "Recommends lacks $p"
+done
 grep -qx "Version: $version" "$control" || fail "Version"
 [ -x "$scratch/control/postinst" ] || fail "postinst is not executable"
 grep -q 'udevadm control --reload-rules' "$scratch/control/postinst" || fail "postinst reload"
 
-# Manual page
-zcat "$root/usr/share/man/man1/zelkor2.1.gz" | grep -q -- 'check\\-device' || fail "manual page"
+# Manual pages: every option of the program with its exit status
+for option in 'check\\-device' 'export\\-csv' 'fixed' 'EXIT STATUS'; do
+    zcat "$root/usr/share/man/man1/zelkor2.1.gz" | grep -q -- "$option" ||
+        fail "manual page lacks $option"
+done
+zcat "$root/usr/share/man/man1/zelkor2-sim.1.gz" | grep -q -- 'pseudo\\-terminal' ||
+    fail "manual page of zelkor2-sim"
+
+# lintian: no error; the warnings that stay are listed with their reasons in packaging/README.md
+if ! lintian --fail-on error --tag-display-limit 0 "$deb" >"$scratch/lintian.log" 2>&1 ||
+    grep -q '^E: ' "$scratch/lintian.log"; then
+    cat "$scratch/lintian.log"
+    fail "lintian reports errors"
+fi
+grep '^W: ' "$scratch/lintian.log" || true
 
 # The unpacked program runs
 out=$("$root/usr/bin/zelkor2" --version) || fail "zelkor2 --version exit status"

@@ -12,7 +12,7 @@ TEST(ReadOnlyFolder, buildTreeReadsBesideTheExecutable) {
     ASSERT_TRUE(QDir(root.path()).mkpath("build/app/language"));
     const auto found = zk::app::findReadOnlyFolder(root.filePath("build/app"));
     EXPECT_EQ(found.path, root.filePath("build/app"));
-    EXPECT_TRUE(found.error.isEmpty());
+    EXPECT_FALSE(found.missing);
 }
 
 TEST(ReadOnlyFolder, installedTreeReadsFromShare) {
@@ -21,20 +21,18 @@ TEST(ReadOnlyFolder, installedTreeReadsFromShare) {
     ASSERT_TRUE(QDir(root.path()).mkpath("usr/share/zelkor2"));
     const auto found = zk::app::findReadOnlyFolder(root.filePath("usr/bin"));
     EXPECT_EQ(found.path, root.filePath("usr/share/zelkor2"));
-    EXPECT_TRUE(found.error.isEmpty());
+    EXPECT_FALSE(found.missing);
     // Also when the program was started through a path with "..", "." or a trailing slash.
     EXPECT_EQ(zk::app::findReadOnlyFolder(root.filePath("usr/share/../bin/./")).path,
               root.filePath("usr/share/zelkor2"));
 }
 
-TEST(ReadOnlyFolder, missingInstalledFolderIsNamedWithTheFix) {
+TEST(ReadOnlyFolder, missingInstalledFolderIsReportedWithItsPath) {
     QTemporaryDir root;
     ASSERT_TRUE(QDir(root.path()).mkpath("usr/bin"));
     const auto found = zk::app::findReadOnlyFolder(root.filePath("usr/bin"));
     EXPECT_EQ(found.path, root.filePath("usr/share/zelkor2"));
-    EXPECT_TRUE(found.error.contains(root.filePath("usr/share/zelkor2")))
-        << found.error.toStdString();
-    EXPECT_TRUE(found.error.contains("sudo apt install --reinstall zelkor2"));
+    EXPECT_TRUE(found.missing);
 }
 
 }  // namespace

@@ -251,7 +251,9 @@ class ModePagesTest : public QObject {
                 QVERIFY2(memo->isReadOnly(), qPrintable(memo->objectName()));
                 QVERIFY2(!(memo->textInteractionFlags() & Qt::TextEditable),
                          qPrintable(memo->objectName()));
-                QVERIFY2(!(memo->textInteractionFlags() & Qt::TextSelectableByKeyboard),
+                // The fault-code lists can be selected with the keyboard, still without a cursor.
+                QVERIFY2(!(memo->textInteractionFlags() & Qt::TextSelectableByKeyboard) ||
+                             memo->cursorWidth() == 0,
                          qPrintable(memo->objectName()));
             }
         }
@@ -447,7 +449,9 @@ class ModePagesTest : public QObject {
         info->show();
         QLabel* link = info->makerLink();
         QCOMPARE(link->toolTip(), QString("Besuchen Sie unsere Webseite"));
-        QVERIFY(link->text().contains("Hard- und Software\nEntwicklung"));
+        // The program's own name and version, no maker's name.
+        QCOMPARE(link->text(),
+                 QString("zelkor2 %1.%2").arg(ZK_VERSION_MAJOR).arg(ZK_VERSION_MINOR));
         QSignalSpy clicked(info, &zk::ui::InfoPage::makerLinkClicked);
         QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
         QApplication::sendEvent(link, &enter);

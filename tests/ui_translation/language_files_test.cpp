@@ -7,6 +7,7 @@
 
 #include "language/language_file.h"
 #include "language/scramble.h"
+#include "ui/translation/run_time_texts.h"
 #include "ui/translation/text_copies.h"
 #include "ui/translation/text_properties.h"
 #include "ui/translation/translator.h"
@@ -20,12 +21,12 @@ struct Text {
     QString window;
 };
 
-// Texts set while the program runs, not by a language: the title with the version, the
-// vehicle header, version and serial number fields, values.
 // Texts set while the program runs, not by a language: the main window's title with the
-// version. Texts copied from a master control after loading are not in the files either.
+// version and the run-time texts of the status bar, the sheets and pages. Texts copied from a
+// master control after loading are not in the files either.
 bool leftOut(const QString& window, const QString& control, const QString& path) {
     if (control.isEmpty()) return window == "Form1";
+    if (zk::ui::isRunTimeText(window, control, path)) return true;
     for (const auto& copy : zk::ui::textCopies())
         if (control == copy.target && path == copy.targetProperty) return true;
     return window == "Form3" && control == "Bild";

@@ -32,7 +32,7 @@ class VehicleDialogTest : public QObject {
         QVERIFY(!(d.windowFlags() & Qt::WindowCloseButtonHint));
         const std::pair<const char*, int> widths[] = {{"Edit1", 169}, {"Edit2", 169},
                                                       {"Edit3", 97},  {"Edit4", 97},
-                                                      {"Edit5", 265}, {"Edit6", 105}};
+                                                      {"Edit5", 239}, {"Edit6", 105}};
         for (const auto& [name, width] : widths) QCOMPARE(edit(d, name)->width(), width);
         QCOMPARE(d.findChild<QPlainTextEdit*>("Memo1")->size(), QSize(377, 105));
         QCOMPARE(d.findChild<QPlainTextEdit*>("Memo1")->lineWrapMode(), QPlainTextEdit::NoWrap);

@@ -17,6 +17,7 @@
 #include "ui/plain_text.h"
 #include "ui/sheets/colour_box.h"
 #include "ui/sheets/diagnosis_sheet.h"
+#include "ui/translation/formed_text.h"
 #include "ui/widgets/linear_gauge.h"
 #include "ui/widgets/needle_meter.h"
 #include "ui/widgets/numeric_gauge.h"
@@ -73,7 +74,10 @@ void TemperatureView::setValueText(const QString& text) {
         reading(zk::modes::Instrument::Thermometer, withoutSuffix(text, " C"), "\u00b0C"));
 }
 void TemperatureView::setStatusText(std::string_view testerText) {
-    if (TemperaturePage* p = pages_.temperature()) p->gauge()->setText(3, fromCp1252(testerText));
+    if (TemperaturePage* p = pages_.temperature()) {
+        stopForming(p->gauge());  // the tester's words follow no language
+        p->gauge()->setText(3, fromCp1252(testerText));
+    }
 }
 void TemperatureView::plotHistory(const std::array<double, 240>& degrees) {
     if (TemperaturePage* p = pages_.temperature()) plotPoints(p->chart(), degrees, 500);
@@ -170,7 +174,8 @@ void BrakeVerdictView::setVerdict(zk::modes::BrakeVerdict verdict) {
                               : verdict == BrakeVerdict::Watch ? QColor(255, 128, 64)
                                                                : QColor(255, 217, 218);
     QLabel* caption = p->verdict();
-    setPlainText(caption, p->verdictText(label)->text());
+    formAnew(caption,
+             [p, caption, label] { setPlainText(caption, p->verdictText(label)->text()); });
     QPalette pal = caption->palette();
     pal.setColor(QPalette::Window, background);
     pal.setColor(QPalette::WindowText, Qt::black);

@@ -12,6 +12,7 @@ AbsTracePage::AbsTracePage(QWidget* parent) : PageFrame(zk::Page::abslesen2, par
     auto* v = new QVBoxLayout(body());
     v->setContentsMargins(6, 6, 6, 6);
     list_ = makeMemo("Memo9", QString(), true, body());
+    makeSelectable(list_);
     v->addWidget(list_, 2);
     caption_ = makeHeading("Label72", "Signalverlauf ABS", body());
     caption_->setAlignment(Qt::AlignCenter);

@@ -13,6 +13,7 @@
 #include "ui/pages/prompt_page.h"
 #include "ui/pages/result_page.h"
 #include "ui/sheets/diagnosis_sheet.h"
+#include "ui/translation/formed_text.h"
 #include "ui/translation/text_properties.h"
 #include "ui/widgets/widget_support.h"
 
@@ -101,7 +102,7 @@ void FaultMemoryPages::showPrompt(FaultField f, zk::modes::PromptText text) {
     InfoPage* info = pages_.info();
     if (!memo) return;
     const QLabel* label = info ? info->promptLabel(76 + static_cast<int>(text)) : nullptr;
-    memo->setPlainText(label ? label->text() : QString());
+    formAnew(memo, [memo, label] { memo->setPlainText(label ? label->text() : QString()); });
 }
 
 void FaultMemoryPages::showLines(FaultField f, const std::vector<std::string_view>& lines) {
@@ -110,6 +111,7 @@ void FaultMemoryPages::showLines(FaultField f, const std::vector<std::string_vie
     QStringList shown;
     shown.reserve(static_cast<qsizetype>(lines.size()));
     for (std::string_view line : lines) shown << fromCp1252(line);
+    stopForming(memo);
     // The tester's text as it stands, never markup.
     memo->setPlainText(shown.join('\n'));
 }

@@ -103,8 +103,10 @@ void InfoPage::buildPicture() {
         v->addWidget(lines_[i], 0, Qt::AlignLeft);
     }
     v->addStretch(1);
-    maker_ =
-        makeLabel("makerLink", "Kessler Messtechnik\nHard- und Software\nEntwicklung", picture);
+    // The program's own name and version; a click opens the configured web address.
+    maker_ = makeLabel("makerLink",
+                       QStringLiteral("zelkor2 %1.%2").arg(ZK_VERSION_MAJOR).arg(ZK_VERSION_MINOR),
+                       picture);
     QFont small = maker_->font();
     small.setPixelSize(11);
     maker_->setFont(small);

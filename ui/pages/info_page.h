@@ -1,6 +1,7 @@
 #pragma once
 // The start page `info`: product title band, a picture of the tester, the four personalisation
-// lines Label11/Label13/Label23/Label26 over the picture and the maker link at the lower left.
+// lines Label11/Label13/Label23/Label26 over the picture and, at the lower left, the program's
+// name and version, which opens the configured web address (makerLink).
 #include <array>
 
 #include "ui/page_frame.h"

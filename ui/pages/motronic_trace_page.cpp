@@ -20,6 +20,7 @@ MotronicTracePage::MotronicTracePage(QWidget* parent)
     chart_->plotLayout()->addElement(0, 0, title);
     v->addWidget(chart_, 3);
     list_ = makeMemo("Memo7", QString(), false, body());
+    makeSelectable(list_);
     v->addWidget(list_, 2);
 }
 

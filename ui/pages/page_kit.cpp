@@ -53,6 +53,12 @@ QPlainTextEdit* makeMemo(const QString& name, const QString& text, bool centred,
     return m;
 }
 
+void makeSelectable(QPlainTextEdit* memo) {
+    memo->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    memo->setFocusPolicy(Qt::StrongFocus);
+    memo->setCursorWidth(0);  // still no text cursor: nothing here can be typed
+}
+
 void resetTrace(QCustomPlot* chart, int points) {
     QVector<double> x(points), y(points, 0.0);
     for (int i = 0; i < points; ++i) x[i] = i;

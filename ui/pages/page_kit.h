@@ -16,6 +16,9 @@ QLabel* makeLabel(const QString& name, const QString& text, QWidget* parent);
 QLabel* makeHiddenLabel(const QString& name, const QString& text, QWidget* parent);
 // Read-only text field without a text cursor; `centred` centres every line.
 QPlainTextEdit* makeMemo(const QString& name, const QString& text, bool centred, QWidget* parent);
+// A read-only memo whose text can be selected and copied with the mouse and the keyboard (the
+// fault codes a mechanic pastes into an order), still without a text cursor.
+void makeSelectable(QPlainTextEdit* memo);
 
 // A chart with a black plotting area, no legend and one line graph named `seriesName` holding
 // `points` points at x = 0, 1, ... all with y = 0.

@@ -10,6 +10,7 @@ ResultPage::ResultPage(zk::Page page, QWidget* parent) : PageFrame(page, parent)
     auto* v = new QVBoxLayout(body());
     v->setContentsMargins(16, 16, 16, 16);
     list_ = makeMemo(page == zk::Page::absclear1 ? "Memo12" : "Memo5", QString(), true, body());
+    makeSelectable(list_);
     QFont f = list_->font();
     f.setPixelSize(16);
     list_->setFont(f);

@@ -4,7 +4,9 @@
 
 #include <QVBoxLayout>
 
+#include "ui/message_texts.h"
 #include "ui/pages/page_kit.h"
+#include "ui/translation/formed_text.h"
 #include "ui/widgets/numeric_gauge.h"
 
 namespace zk::ui {
@@ -17,7 +19,8 @@ TemperaturePage::TemperaturePage(QWidget* parent) : PageFrame(zk::Page::Temperat
     gauge_->setUnit("Celsius");
     gauge_->setTitle("Temperatur");
     gauge_->setValueText("---");
-    gauge_->setText(3, "Kein Sensor");
+    // Until the tester sends its own status: "Kein Sensor" in the language in force.
+    formAnew(gauge_, [this] { gauge_->setText(3, messageText(this, "msgNoSensor")); });
     v->addWidget(gauge_, 2);
 
     chart_ = makeTraceChart("Chart4", "FastLineSeries1", 500, QColor(0, 255, 255), body());

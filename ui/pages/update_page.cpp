@@ -4,7 +4,10 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "ui/message_texts.h"
 #include "ui/pages/page_kit.h"
+#include "ui/plain_text.h"
+#include "ui/translation/formed_text.h"
 
 namespace zk::ui {
 
@@ -62,6 +65,20 @@ QWidget* UpdatePage::buildProgressPanel() {
 
 QLabel* UpdatePage::statusText(int number) const {
     return number >= 105 && number <= 107 ? texts_[number - 105] : nullptr;
+}
+
+void UpdatePage::showStatus(int number) {
+    formAnew(status_, [this, number] {
+        const QLabel* text = statusText(number);
+        setPlainText(status_, text ? text->text() : QString());
+    });
+}
+
+void UpdatePage::showSent(int kbytes) {
+    formAnew(status_, [this, kbytes] {
+        setPlainText(status_, countText(kbytes, messageText(this, "msgKByte"),
+                                        messageText(this, "msgKBytes")));
+    });
 }
 
 }  // namespace zk::ui

@@ -1,7 +1,8 @@
 #pragma once
 // update: choose a firmware file (JvXPButton4, Edit1), the progress panel Panel2 (status line
 // Label22, progress bar, "Starte Upload" JvXPButton6) and the three-step instruction. The hidden
-// labels Label105..Label107 carry the translatable status texts.
+// labels Label105..Label107 carry the translatable status texts. The status line is formed
+// again after a change of language.
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -22,6 +23,10 @@ class UpdatePage : public PageFrame {
     QProgressBar* progress() const { return progress_; }
     QPushButton* startUpload() const { return start_; }
     QLabel* statusText(int number) const;  // Label105..Label107
+    // Label22 := the text of Label105..Label107.
+    void showStatus(int number);
+    // Label22 := the KBytes sent so far ("1 KByte", "64 KBytes").
+    void showSent(int kbytes);
 
   private:
     QWidget* buildProgressPanel();

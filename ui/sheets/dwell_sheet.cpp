@@ -2,8 +2,10 @@
 
 #include <QGridLayout>
 
+#include "ui/message_texts.h"
 #include "ui/pages/page_kit.h"
 #include "ui/sheets/sheet_kit.h"
+#include "ui/translation/formed_text.h"
 
 namespace zk::ui {
 
@@ -14,7 +16,8 @@ DwellSheet::DwellSheet(WindowServices& services, QWidget* parent)
     column->addSpacing(8);
     column->addWidget(makeHeading("cylinderCaption", "Anzahl Zylinder", this));
     label62_ = makeHiddenLabel("Label62", "Zylinder", this);
-    label61_ = makeLabel("Label61", "4 Zylinder", this);
+    label61_ = makeLabel("Label61", QString(), this);
+    showCylinderCount(4);
     column->addWidget(label61_);
     auto* grid = new QGridLayout;
     grid->setSpacing(4);
@@ -23,12 +26,18 @@ DwellSheet::DwellSheet(WindowServices& services, QWidget* parent)
         b->setMinimumSize(30, 32);
         grid->addWidget(b, (n - 1) / 3, (n - 1) % 3);
         connect(b, &QPushButton::clicked, this, [this, n] {
-            label61_->setText(QString::number(n) + " " + label62_->text());
+            showCylinderCount(n);
             emit cylinderCountChosen(n);
         });
     }
     column->addLayout(grid);
     column->addStretch(1);
+}
+
+void DwellSheet::showCylinderCount(int count) {
+    formAnew(label61_, [this, count] {
+        label61_->setText(countText(count, messageText(this, "msgCylinder"), label62_->text()));
+    });
 }
 
 }  // namespace zk::ui

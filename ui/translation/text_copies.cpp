@@ -32,6 +32,12 @@ constexpr TextCopy kCopies[] = {
     {"CircularGauge2", "Title", "Label33", "Caption"},
     {"CircularGauge3", "Title", "Label34", "Caption"},
     {"CircularGauge4", "Title", "Label108", "Caption"},
+    // the vacuum unit in the corner of the vacuum charts
+    {"Chart1_vacuumUnit", "Caption", "msgVacuumUnit", "Caption"},
+    {"Chart2_vacuumUnit", "Caption", "msgVacuumUnit", "Caption"},
+    {"Chart3_vacuumUnit", "Caption", "msgVacuumUnit", "Caption"},
+    {"Chart9_vacuumUnit", "Caption", "msgVacuumUnit", "Caption"},
+    {"Chart10_vacuumUnit", "Caption", "msgVacuumUnit", "Caption"},
     // the intake-fault gauge's axis; the brake fluid gauge has none
     {"LinearGauge1", "Title", "Label51", "Caption"},
     {"Series13", "Title", nullptr, nullptr},

@@ -12,6 +12,7 @@
 #include "media/form3.h"
 #include "ui/main_window.h"
 #include "ui/message_texts.h"
+#include "ui/translation/accessible_names.h"
 #include "ui/translation/qt_texts.h"
 #include "ui/translation/text_copies.h"
 #include "ui/translation/translator.h"
@@ -53,7 +54,10 @@ void TForm1::Translate(int language) {
                                          : zk::language::readLanguageFile(
                                                QDir::fromNativeSeparators(path).toStdString(),
                                                zk::language::kLanguageKey);
+    QList<QWidget*> windows{this, picture_window_};
+    if (vehicles_ && vehicles_->dialog) windows.append(vehicles_->dialog);
     if (!document) {
+        for (QWidget* window : windows) nameIconButtons(window);
         // A file that is there but cannot be read is told as such, not as missing.
         const bool there = !path.isEmpty() && QFileInfo::exists(path);
         showMessage(
@@ -61,8 +65,6 @@ void TForm1::Translate(int language) {
             (there ? QStringLiteral("Cannot read: ") : QStringLiteral("File not found: ")) + path);
         return;
     }
-    QList<QWidget*> windows{this, picture_window_};
-    if (vehicles_ && vehicles_->dialog) windows.append(vehicles_->dialog);
     applyDocument(zk::language::parseDocument(*document), windows);
 
     copyTexts(this);
@@ -74,6 +76,7 @@ void TForm1::Translate(int language) {
     const QString lit = messageText(this, "msgLampOn"), dark = messageText(this, "msgLampOff");
     for (Lamp* lamp : findChildren<Lamp*>()) lamp->setStateTexts(lit, dark);
     useQtTexts(this, language);
+    for (QWidget* window : windows) nameIconButtons(window);
     // As on any change of language: widgets that form texts from translated ones form them anew.
     for (QWidget* window : windows) {
         QEvent changed(QEvent::LanguageChange);

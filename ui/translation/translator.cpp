@@ -2,6 +2,7 @@
 
 #include <QHash>
 
+#include "ui/translation/run_time_texts.h"
 #include "ui/translation/text_properties.h"
 
 namespace zk::ui {
@@ -45,6 +46,11 @@ ApplyCount applyDocument(const zk::language::Document& document, const QList<QWi
             continue;
         }
         const QString value = QString::fromStdString(entry.value);
+        if (isRunTimeText(window->objectName(), QString::fromStdString(entry.control),
+                          QString::fromStdString(zk::language::propertyPath(entry.property)))) {
+            ++count.ignored;
+            continue;
+        }
         if (entry.control.empty()) {
             setTextProperty(window, entry.property, value) ? ++count.applied : ++count.ignored;
             continue;

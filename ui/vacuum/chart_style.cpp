@@ -105,7 +105,8 @@ QCustomPlot* makeChannelBarChart(const QString& objectName, const QString& xText
     chart->yAxis->setTicker(
         QSharedPointer<NumberTicker>::create(NumberTicker::Style::Vacuum, yStep));
     chart->yAxis->setRange(yMin, yMax);
-    addCornerText(chart, QStringLiteral("mBar"), Qt::AlignTop | Qt::AlignLeft);
+    addCornerText(chart, QStringLiteral("mBar"), Qt::AlignTop | Qt::AlignLeft)
+        ->setObjectName(objectName + "_vacuumUnit");
     QFont small = chart->font();
     small.setPixelSize(10);
     chart->xAxis->setTickLabelFont(small);

@@ -94,6 +94,7 @@ void CurvesPage::buildChart1() {
     mbar->setPadding(QMargins(4, 4, 4, 2));
     mbar->setColor(kAxisText);
     mbar->setText("mBar");
+    mbar->setObjectName("Chart1_vacuumUnit");
     mbar->setClipToAxisRect(false);
 
     QVector<double> keys(zk::vacuum::kSamples), zeros(zk::vacuum::kSamples, 0.0);

@@ -97,7 +97,8 @@ void SyncLogPage::buildChart10() {
     chart10_->yAxis->setTicker(
         QSharedPointer<NumberTicker>::create(NumberTicker::Style::Vacuum, 5));
     chart10_->yAxis->setRange(-30, 30);
-    addCornerText(chart10_, QStringLiteral("mBar"), Qt::AlignTop | Qt::AlignLeft);
+    addCornerText(chart10_, QStringLiteral("mBar"), Qt::AlignTop | Qt::AlignLeft)
+        ->setObjectName("Chart10_vacuumUnit");
     addCornerText(chart10_, QStringLiteral("U/min"), Qt::AlignBottom | Qt::AlignRight)
         ->setObjectName("Chart10_speedUnit");
     chart10_->legend->setVisible(true);

@@ -101,10 +101,10 @@ QLineEdit* TForm2::addField(QWidget* g, const char* labelName, const QString& ca
     auto* label = new QLabel(caption, g);
     label->setObjectName(labelName);
     label->setProperty("fieldCaption", true);
-    label->setGeometry(14, y + 2, 90, 20);
+    label->setGeometry(14, y + 2, 118, 20);  // room for "Year of manufacture"
     auto* edit = new QLineEdit(g);
     edit->setObjectName(editName);
-    edit->setGeometry(110, y, width, 22);
+    edit->setGeometry(136, y, width, 22);
     label->setBuddy(edit);
     return edit;
 }
@@ -119,7 +119,9 @@ void TForm2::buildVehicleGroup() {
 
 void TForm2::buildOwnerGroup() {
     auto* g = group(this, "GroupBox3", "Eigentümer", {kLeft, 268, kGroupWidth, 80});
-    addField(g, "Label5", "Name", "Edit5", 0, 265);
+    // 26 pixels narrower than the original form: the caption column has room for the English
+    // "Year of manufacture" and the field still ends inside its group.
+    addField(g, "Label5", "Name", "Edit5", 0, 239);
     addField(g, "Label6", "Kennzeichen", "Edit6", 1, 105);
 }
 

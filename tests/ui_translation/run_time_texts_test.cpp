@@ -1,0 +1,176 @@
+// With the built language files: a change of language keeps what the program set while it runs
+// and forms it anew in the new language (status bar, cylinder count, update status), numbers and
+// nouns agree, and every button of the three windows has a name a screen reader can say.
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+#include "ui/pages/update_page.h"
+#include "ui/status_header.h"
+#include "ui/widgets/numeric_gauge.h"
+#include "windows.h"
+
+namespace {
+
+QString labelText(QWidget* window, const char* name) {
+    auto* l = window->findChild<QLabel*>(name);
+    return l ? l->text() : "<no " + QString(name) + ">";
+}
+
+}  // namespace
+
+class RunTimeTextsTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void connectedTesterKeepsTheStatusBarThroughLanguageMessages() {
+        QTemporaryDir dir;
+        copyBuiltLanguageFiles(dir.path());
+        ThreeWindows w(dir.path());
+        w.driver.devices = {{"ZELKOR-II USB", "A1B2"}};
+        QCOMPARE(labelText(&w.form1, "Label27"), QString("Softwareversion?"));
+        w.form1.Translate(2);
+        QCOMPARE(labelText(&w.form1, "Label27"), QString("Software version?"));
+        w.form1.show();
+        QTRY_VERIFY_WITH_TIMEOUT(w.form1.state().deviceOpen, 2000);
+        w.driver.incoming = "*ON1\nV2.3\n01.01.2026\n#*#*";
+        const QString version("Software Version V2.3 01.01.2026");
+        QTRY_COMPARE_WITH_TIMEOUT(labelText(&w.form1, "Label27"), version, 2000);
+        const QString status("ZELKOR-II USB    Serial No.: A1B2");
+        auto* selector = w.form1.findChild<QComboBox*>("JvImageComboBox1");
+        for (const auto& [message, item] :
+             {std::pair{"*ENG", 1}, {"*GER", 0}, {"*JAP", 1}, {"*ENG", 1}}) {
+            w.driver.incoming = std::string(message) + "\n#*#*";
+            QTRY_COMPARE_WITH_TIMEOUT(selector->currentIndex(), item, 2000);
+            QCOMPARE(w.form1.statusHeader().statusText(), status);
+            QCOMPARE(labelText(&w.form1, "Label27"), version);
+        }
+    }
+
+    // 1 to 6 cylinders in both languages, chosen before or after the change of language; entering
+    // the page again gives 4.
+    void cylinderCountAgreesWithItsNumberInBothLanguages() {
+        QTemporaryDir dir;
+        copyBuiltLanguageFiles(dir.path());
+        ThreeWindows w(dir.path());
+        w.form1.showPage(zk::Page::schliesswinkel, zk::Sheet::TabSheet8);
+        const QStringList german{"1 Zylinder", "2 Zylinder", "3 Zylinder",
+                                 "4 Zylinder", "5 Zylinder", "6 Zylinder"};
+        const QStringList english{"1 cylinder",  "2 cylinders", "3 cylinders",
+                                  "4 cylinders", "5 cylinders", "6 cylinders"};
+        for (int n = 1; n <= 6; ++n) {
+            w.form1.Translate(1);
+            w.form1.findChild<QPushButton*>(QString("Cylinder%1").arg(n))->click();
+            QCOMPARE(labelText(&w.form1, "Label61"), german[n - 1]);
+            w.form1.Translate(2);
+            QCOMPARE(labelText(&w.form1, "Label61"), english[n - 1]);
+            w.form1.findChild<QPushButton*>(QString("Cylinder%1").arg(n))->click();
+            QCOMPARE(labelText(&w.form1, "Label61"), english[n - 1]);
+            w.form1.Translate(1);
+            QCOMPARE(labelText(&w.form1, "Label61"), german[n - 1]);
+        }
+        w.form1.Translate(2);
+        w.form1.showPage(zk::Page::info, zk::Sheet::TabSheet1);
+        w.form1.showPage(zk::Page::schliesswinkel, zk::Sheet::TabSheet8);
+        QCOMPARE(labelText(&w.form1, "Label61"), QString("4 cylinders"));
+    }
+
+    void updateStatusLineIsFormedAgainInTheNewLanguage() {
+        QTemporaryDir dir;
+        copyBuiltLanguageFiles(dir.path());
+        ThreeWindows w(dir.path());
+        auto* page = w.form1.findChild<zk::ui::UpdatePage*>();
+        QVERIFY(page);
+        struct Case {
+            int kbytes;
+            const char* text;
+        };
+        for (const Case& c :
+             {Case{0, "0 KBytes"}, {1, "1 KByte"}, {2, "2 KBytes"}, {131, "131 KBytes"}}) {
+            page->showSent(c.kbytes);
+            for (int language : {2, 1}) {
+                w.form1.Translate(language);
+                QCOMPARE(labelText(&w.form1, "Label22"), QString(c.text));
+            }
+        }
+        page->showStatus(106);
+        w.form1.Translate(2);
+        QCOMPARE(labelText(&w.form1, "Label22"), labelText(&w.form1, "Label106"));
+        QVERIFY(labelText(&w.form1, "Label22").startsWith("Ready to update"));
+        w.form1.Translate(1);
+        QVERIFY(labelText(&w.form1, "Label22").startsWith("Bereit zum Update"));
+    }
+
+    // The thermometer says "no sensor" in the language in force until the tester sends its own
+    // status, which then stays as the tester worded it.
+    void thermometerStatusIsTheTestersOnceItHasSentOne() {
+        QTemporaryDir dir;
+        copyBuiltLanguageFiles(dir.path());
+        ThreeWindows w(dir.path());
+        auto* gauge = w.form1.findChild<zk::ui::NumericGauge*>("NumericGauge7");
+        w.form1.Translate(2);
+        QCOMPARE(gauge->text(3), QString("No sensor"));
+        w.form1.COMPUTE_RECEIVE("*M12\n0\nSensor offen\n#*#*");
+        QCOMPARE(gauge->text(3), QString("Sensor offen"));
+        w.form1.Translate(1);
+        w.form1.Translate(2);
+        QCOMPARE(gauge->text(3), QString("Sensor offen"));
+    }
+
+    // The fault codes can be selected and copied with the keyboard; there is no text cursor.
+    void faultCodeListsCanBeCopied() {
+        QTemporaryDir dir;
+        ThreeWindows w(dir.path());
+        w.form1.show();
+        for (const char* name : {"Memo7", "Memo9", "Memo5", "Memo12"}) {
+            auto* list = w.form1.findChild<QPlainTextEdit*>(name);
+            QVERIFY2(list, name);
+            list->setPlainText("12 Lambda\n31 Drosselklappe");
+            QVERIFY(list->isReadOnly());
+            QCOMPARE(list->cursorWidth(), 0);
+            QVERIFY(list->textInteractionFlags() & Qt::TextSelectableByMouse);
+            list->setFocus();
+            QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+            QCOMPARE(QApplication::clipboard()->text(), QString("12 Lambda\n31 Drosselklappe"));
+            QTest::keyClick(list, Qt::Key_X);
+            QCOMPARE(list->toPlainText(), QString("12 Lambda\n31 Drosselklappe"));
+            QApplication::clipboard()->clear();
+        }
+    }
+
+    // Every push button, check box and radio button of the three windows has a name, in both
+    // languages; a button that shows only an icon is named by its tooltip.
+    void everyButtonOfTheThreeWindowsHasAName() {
+        QTemporaryDir dir;
+        copyBuiltLanguageFiles(dir.path());
+        ThreeWindows w(dir.path());
+        for (int language : {1, 2}) {
+            w.form1.Translate(language);
+            QStringList unnamed;
+            for (QWidget* window : w.all())
+                for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
+                    if (!qobject_cast<QPushButton*>(b) && !qobject_cast<QCheckBox*>(b) &&
+                        !qobject_cast<QRadioButton*>(b))
+                        continue;
+                    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(b);
+                    if (!a || a->text(QAccessible::Name).trimmed().isEmpty())
+                        unnamed << window->objectName() + "/" + b->objectName();
+                }
+            QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(", ")));
+        }
+        auto* choose = w.form1.findChild<QPushButton*>("JvXPButton4");
+        QCOMPARE(QAccessible::queryAccessibleInterface(choose)->text(QAccessible::Name),
+                 QString("Choose update file"));
+    }
+};
+
+QTEST_MAIN(RunTimeTextsTest)
+#include "run_time_texts_test.moc"
