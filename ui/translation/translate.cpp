@@ -54,7 +54,8 @@ void TForm1::Translate(int language) {
                                          : zk::language::readLanguageFile(
                                                QDir::fromNativeSeparators(path).toStdString(),
                                                zk::language::kLanguageKey);
-    QList<QWidget*> windows{this, picture_window_};
+    QList<QWidget*> windows{this};
+    if (picture_window_) windows.append(picture_window_);
     if (vehicles_ && vehicles_->dialog) windows.append(vehicles_->dialog);
     if (!document) {
         for (QWidget* window : windows) nameIconButtons(window);
