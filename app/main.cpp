@@ -126,6 +126,7 @@ int main(int argc, char** argv) {
     window.setLanguageIndex(values.language);
     window.setLineWidths(values.lineWidth, values.logWidth);
     window.setMakerAddress(settings.makerAddress());
+    window.setWorkshopLines(settings.workshopLines());
     window.setFirmwareSettings(settings.downloadAddress(), settings.firmwareFileKey());
     if (auto p = settings.placement("Form1")) {
         window.setGeometry(zk::app::onScreen(p->geometry, zk::app::screenAreas()));

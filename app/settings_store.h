@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QSettings>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <optional>
 
@@ -40,6 +41,9 @@ class SettingsStore {
     QString downloadAddress() const;
     // The one-byte key of the ".V2" firmware files ("Update/FileKey", 0..255, default 0x5A).
     std::uint8_t firmwareFileKey() const;
+    // The workshop's name and address on the report ("Report/Workshop", one line per line of the
+    // text); empty until set, and the report then shows the tester's display lines.
+    QStringList workshopLines() const;
     void sync();
     QString location() const { return settings_->fileName(); }
 

@@ -170,6 +170,7 @@ void TForm1::buildLayout() {
         std::make_unique<Instruments>(*parts_->mode_pages, *this, parts_->signal_trace, this);
     parts_->dispatch_target->setInstruments(parts_->instruments.get());
     addRecordingControls();
+    buildHistory();
     parts_->menu_return = std::make_unique<zk::MainMenuReturn>(*parts_->dispatch_target, *parts_);
     connect(&parts_->timer9, &QTimer::timeout, this, [this] { parts_->menu_return->tick(); });
 }
