@@ -17,6 +17,27 @@ constexpr std::array<std::pair<EntryKind, const char*>, 4> kKinds{{
 
 constexpr auto kTimeFormat = Qt::ISODate;
 
+int digits(QStringView s, qsizetype from, qsizetype count) {
+    int v = 0;
+    for (qsizetype i = from; i < from + count; ++i) {
+        if (s[i] < u'0' || s[i] > u'9') return -1;
+        v = v * 10 + (s[i].unicode() - u'0');
+    }
+    return v;
+}
+
+// "2026-03-17T14:05:09", as the journal writes it, without the general parser's cost; any other
+// ISO form goes to it.
+QDateTime timeOf(const QString& text) {
+    if (text.size() == 19 && text[4] == u'-' && text[7] == u'-' && text[10] == u'T' &&
+        text[13] == u':' && text[16] == u':') {
+        const QDate d(digits(text, 0, 4), digits(text, 5, 2), digits(text, 8, 2));
+        const QTime t(digits(text, 11, 2), digits(text, 14, 2), digits(text, 17, 2));
+        if (d.isValid() && t.isValid()) return QDateTime(d, t);
+    }
+    return QDateTime::fromString(text, kTimeFormat);
+}
+
 }  // namespace
 
 const char* kindName(EntryKind kind) {
@@ -52,7 +73,7 @@ std::optional<Entry> parseLine(QByteArrayView line) {
     // A later version may add fields; what this one knows is read by name, the rest ignored.
     e.version = o.value("version").toInt(0);
     if (e.version < 1) return std::nullopt;
-    e.time = QDateTime::fromString(o.value("time").toString(), kTimeFormat);
+    e.time = timeOf(o.value("time").toString());
     if (!e.time.isValid()) return std::nullopt;
     const auto kind = kindByName(o.value("kind").toString());
     if (!kind || !o.value("values").isObject()) return std::nullopt;

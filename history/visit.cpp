@@ -19,12 +19,16 @@ Visit latestVisit(const std::vector<Entry>& entries) {
                          [](const Entry& a, const Entry& b) { return a.time < b.time; });
     if (latest == entries.end()) return visit;
     visit.day = latest->time.date();
+    // The previous visit's result: found by time first, its values read once.
+    const Entry* previous = nullptr;
+    for (const Entry& e : entries)
+        if (e.kind == EntryKind::After && e.time.date() < visit.day &&
+            e.values.value("channels").isArray() && (!previous || e.time >= previous->time))
+            previous = &e;
+    if (previous) keepLater(visit.previous, *previous);
     for (const Entry& e : entries) {
         const QDate day = e.time.date();
-        if (day < visit.day) {
-            if (e.kind == EntryKind::After) keepLater(visit.previous, e);
-            continue;
-        }
+        if (day < visit.day) continue;
         if (day != visit.day) continue;
         switch (e.kind) {
             case EntryKind::Before:

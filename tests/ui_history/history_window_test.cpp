@@ -114,19 +114,6 @@ class HistoryWindowTest : public QObject {
         QVERIFY(page->isVisible());
         w.COMPUTE_RECEIVE(maxima({140, 138, 0, 0}));
         QCOMPARE(w.currentPage(), zk::Page::vorhernachher);  // the tester's peaks keep it shown
-        if (qEnvironmentVariableIsSet("ZK_SHOTS")) {  // SHOT
-            w.resize(1000, 700);  // SHOT
-            QApplication::processEvents();  // SHOT
-            w.grab().save(qEnvironmentVariable("ZK_SHOTS") + "/page-de.png");  // SHOT
-            const auto en = zk::test::historyTextsOf("English.zlt");  // SHOT
-            for (auto it = en.begin(); it != en.end(); ++it)  // SHOT
-                if (auto* l = w.findChild<QLabel*>(it.key())) l->setText(it.value());  // SHOT
-            page->showVisit(zk::history::latestVisit(zk::history::readJournal(vehicles() + "/4").entries));  // SHOT
-            w.grab().save(qEnvironmentVariable("ZK_SHOTS") + "/page-en.png");  // SHOT
-            w.resize(800, 550);  // SHOT
-            QApplication::processEvents();  // SHOT
-            w.grab().save(qEnvironmentVariable("ZK_SHOTS") + "/page-small.png");  // SHOT
-        }  // SHOT
 
         // A fault list the tester sends is kept by itself.
         w.COMPUTE_RECEIVE("*M400\n1\nC1095 Pumpenmotor\n#*#*");
@@ -143,8 +130,6 @@ class HistoryWindowTest : public QObject {
                     .match(reports.first())
                     .hasMatch());
         if (!zk::test::havePdfToText()) QSKIP("pdftotext (poppler-utils) is not installed");
-        if (qEnvironmentVariableIsSet("ZK_SHOTS"))  // SHOT
-            QFile::copy(vehicles() + "/4/Report/" + reports.first(), qEnvironmentVariable("ZK_SHOTS") + "/report-de.pdf");  // SHOT
         const QString text = zk::test::pdfText(vehicles() + "/4/Report/" + reports.first());
         for (const char* word :
              {"Motorrad Brandt", "Ducati Monster 900", "HB-DM 9", "Vorher", "Nachher", "+11", "-11",

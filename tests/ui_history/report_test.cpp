@@ -108,8 +108,6 @@ class ReportTest : public QObject {
         const QString error =
             writeReportPdf(pdf, in, [&](const char* n) { return texts.value(n); });
         QVERIFY2(error.isEmpty(), qPrintable(error));
-        if (qEnvironmentVariableIsSet("ZK_SHOTS"))  // SHOT
-            QFile::copy(pdf, qEnvironmentVariable("ZK_SHOTS") + "/report-" + file + ".pdf");  // SHOT
         const QString text = zk::test::pdfText(pdf);
         for (const QString& w : words) QVERIFY2(text.contains(w), qPrintable(w + "\n" + text));
     }

@@ -56,7 +56,7 @@ QString signedMbar(int mbar) {
 ChartGeometry layoutChart(const QRectF& area, const ChartInput& in) {
     ChartGeometry g;
     const double legend = std::max(18.0, area.height() * 0.08);
-    const double axis = std::max(36.0, area.width() * 0.06);
+    const double axis = std::clamp(area.width() * 0.07, 30.0, 60.0);
     const double names = legend;
     g.plot = QRectF(area.left() + axis, area.top() + legend, area.width() - axis - 4,
                     area.height() - legend - names);
@@ -92,7 +92,10 @@ void paintChart(QPainter& p, const QRectF& area, const ChartInput& in, const Cha
     p.setRenderHint(QPainter::Antialiasing);
     p.fillRect(area, paper ? Qt::white : zk::ui::vacuum::kBackWall);
     QFont font = p.font();
-    font.setPixelSize(int(std::clamp(g.plot.height() / 18, 9.0, 40.0)));
+    // On paper the chart is a few centimetres high at the printer's resolution; on screen the
+    // numbers stop growing at 24 pixels.
+    font.setPixelSize(
+        int(paper ? g.plot.height() / 20 : std::clamp(g.plot.height() / 24, 9.0, 24.0)));
     p.setFont(font);
     const QFontMetricsF fm(font);
 

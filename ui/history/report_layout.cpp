@@ -23,6 +23,7 @@ constexpr int kThumbnailPixels = 640;
 struct Block {
     double height = 0;
     std::function<void(QPainter&, const QRectF&)> draw;
+    bool keepWithNext = false;  // a heading stays on the page of what it heads
 };
 
 // Sizes in device pixels for the device's resolution.
@@ -100,7 +101,10 @@ class ReportBuilder {
                            }});
     }
 
-    void heading(const QString& s) { textBlock(s, fontOf(13, true), 0, u_.mm(5)); }
+    void heading(const QString& s) {
+        textBlock(s, fontOf(13, true), 0, u_.mm(5));
+        blocks_.back().keepWithNext = true;
+    }
 
     // Rows of cells; the first row may be a header in bold.
     void table(const std::vector<QStringList>& rows, const std::vector<double>& columns,
@@ -110,19 +114,20 @@ class ReportBuilder {
         for (std::size_t i = 0; i < rows.size(); ++i) {
             const QStringList cells = rows[i];
             const bool isHeader = header && i == 0;
-            blocks_.push_back({rowHeight, [=, this](QPainter& p, const QRectF& r) {
-                                   p.setFont(isHeader ? bold : plain);
-                                   double x = r.left();
-                                   for (int c = 0; c < cells.size(); ++c) {
-                                       const double w = columns[std::size_t(c)] * width_;
-                                       p.drawText(QRectF(x, r.top(), w, r.height()),
-                                                  Qt::AlignLeft | Qt::AlignVCenter, cells[c]);
-                                       x += w;
-                                   }
-                                   if (isHeader)
-                                       p.drawLine(QPointF(r.left(), r.bottom()),
-                                                  QPointF(r.right(), r.bottom()));
-                               }});
+            const int lines = isHeader ? 2 : 1;
+            blocks_.push_back(
+                {rowHeight * lines, [=, this](QPainter& p, const QRectF& r) {
+                     p.setFont(isHeader ? bold : plain);
+                     double x = r.left();
+                     for (int c = 0; c < cells.size(); ++c) {
+                         const double w = columns[std::size_t(c)] * width_;
+                         p.drawText(QRectF(x, r.top(), w - 4, r.height()),
+                                    Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, cells[c]);
+                         x += w;
+                     }
+                     if (isHeader)
+                         p.drawLine(QPointF(r.left(), r.bottom()), QPointF(r.right(), r.bottom()));
+                 }});
         }
     }
 
@@ -294,7 +299,9 @@ std::vector<std::vector<std::size_t>> paginate(const std::vector<Block>& blocks,
     std::vector<std::vector<std::size_t>> pages(1);
     double used = 0;
     for (std::size_t i = 0; i < blocks.size(); ++i) {
-        if (used + blocks[i].height > height && !pages.back().empty()) {
+        const double next =
+            blocks[i].keepWithNext && i + 1 < blocks.size() ? blocks[i + 1].height : 0;
+        if (used + blocks[i].height + next > height && !pages.back().empty()) {
             pages.emplace_back();
             used = 0;
         }
