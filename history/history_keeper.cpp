@@ -11,9 +11,7 @@ HistoryKeeper::HistoryKeeper(FolderSource folder, Clock clock)
 
 AppendResult HistoryKeeper::keep(EntryKind kind, QJsonObject values) {
     Entry entry;
-    entry.time = clock_();
-    entry.time.setTime(
-        QTime(entry.time.time().hour(), entry.time.time().minute(), entry.time.time().second()));
+    entry.time = wallClock(clock_());
     entry.kind = kind;
     entry.values = std::move(values);
     AppendResult result = appendEntry(folder(), entry);

@@ -16,6 +16,7 @@ constexpr std::array<std::pair<EntryKind, const char*>, 4> kKinds{{
 }};
 
 constexpr auto kTimeFormat = Qt::ISODate;
+const QString kWrittenFormat = QStringLiteral("yyyy-MM-dd'T'HH:mm:ss");
 
 int digits(QStringView s, qsizetype from, qsizetype count) {
     int v = 0;
@@ -33,12 +34,18 @@ QDateTime timeOf(const QString& text) {
         text[13] == u':' && text[16] == u':') {
         const QDate d(digits(text, 0, 4), digits(text, 5, 2), digits(text, 8, 2));
         const QTime t(digits(text, 11, 2), digits(text, 14, 2), digits(text, 17, 2));
-        if (d.isValid() && t.isValid()) return QDateTime(d, t);
+        if (d.isValid() && t.isValid()) return QDateTime(d, t, Qt::UTC);
     }
-    return QDateTime::fromString(text, kTimeFormat);
+    const QDateTime other = QDateTime::fromString(text, kTimeFormat);
+    return other.isValid() ? wallClock(other) : other;
 }
 
 }  // namespace
+
+QDateTime wallClock(const QDateTime& time) {
+    const QTime t = time.time();
+    return QDateTime(time.date(), QTime(t.hour(), t.minute(), t.second()), Qt::UTC);
+}
 
 const char* kindName(EntryKind kind) {
     for (const auto& [k, name] : kKinds)
@@ -56,7 +63,7 @@ QByteArray formatLine(const Entry& entry) {
     // Written by hand so the fields stand in this order for a reader with a text editor (a JSON
     // object of Qt's sorts its keys).
     QByteArray line = "{\"version\":" + QByteArray::number(entry.version) + ",\"time\":\"" +
-                      entry.time.toString(kTimeFormat).toLatin1() + "\",\"kind\":\"" +
+                      entry.time.toString(kWrittenFormat).toLatin1() + "\",\"kind\":\"" +
                       kindName(entry.kind) + "\",\"values\":";
     line += QJsonDocument(entry.values).toJson(QJsonDocument::Compact);
     return line + "}\r\n";

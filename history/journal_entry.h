@@ -26,10 +26,15 @@ std::optional<EntryKind> kindByName(QStringView name);
 
 struct Entry {
     int version = kJournalVersion;
-    QDateTime time;  // local time, whole seconds
+    QDateTime time;  // the local wall-clock time, whole seconds (see wallClock)
     EntryKind kind = EntryKind::Before;
     QJsonObject values;
 };
+
+// The journal keeps the local wall-clock time the entry was kept, without a zone. In memory it is
+// held as that date and time with the UTC spec, so reading a long journal asks the system for no
+// time-zone conversions; only date, time of day and order are ever used.
+QDateTime wallClock(const QDateTime& time);
 
 // The entry as one journal line, ended by CR LF; the JSON itself holds no line break.
 QByteArray formatLine(const Entry& entry);

@@ -12,7 +12,7 @@ namespace {
 
 Entry entryAt(int minute, EntryKind kind = EntryKind::Before, int rpm = 1200) {
     Entry e;
-    e.time = QDateTime(QDate(2026, 3, 17), QTime(14, minute, 9));
+    e.time = wallClock(QDateTime(QDate(2026, 3, 17), QTime(14, minute, 9)));
     e.kind = kind;
     e.values = QJsonObject{{"rpm", rpm}, {"channels", QJsonArray{}}};
     return e;

@@ -33,7 +33,7 @@ TEST_F(KeeperTest, keptStatesCarryTheShownNumbers) {
     const auto entries = read();
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0].kind, EntryKind::Before);
-    EXPECT_EQ(entries[0].time, QDateTime(QDate(2026, 3, 17), QTime(9, 30, 12)));
+    EXPECT_EQ(entries[0].time.toString(Qt::ISODate).left(19), "2026-03-17T09:30:12");
     const auto before = keptStateFrom(entries[0].values);
     const auto after = keptStateFrom(entries[1].values);
     ASSERT_TRUE(before && after);
