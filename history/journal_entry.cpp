@@ -2,6 +2,7 @@
 
 #include <QJsonDocument>
 #include <QJsonParseError>
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -32,8 +33,11 @@ int digits(QStringView s, qsizetype from, qsizetype count) {
 QDateTime timeOf(const QString& text) {
     if (text.size() == 19 && text[4] == u'-' && text[7] == u'-' && text[10] == u'T' &&
         text[13] == u':' && text[16] == u':') {
-        const QDate d(digits(text, 0, 4), digits(text, 5, 2), digits(text, 8, 2));
-        const QTime t(digits(text, 11, 2), digits(text, 14, 2), digits(text, 17, 2));
+        const int y = digits(text, 0, 4), mo = digits(text, 5, 2), da = digits(text, 8, 2);
+        const int h = digits(text, 11, 2), mi = digits(text, 14, 2), se = digits(text, 17, 2);
+        // A field that is not all digits reads as -1: no date or time then.
+        const QDate d = std::min({y, mo, da}) < 0 ? QDate() : QDate(y, mo, da);
+        const QTime t = std::min({h, mi, se}) < 0 ? QTime() : QTime(h, mi, se);
         if (d.isValid() && t.isValid()) return QDateTime(d, t, Qt::UTC);
     }
     const QDateTime other = QDateTime::fromString(text, kTimeFormat);
