@@ -83,6 +83,11 @@ TEST(Journal, damagedLinesAreSkippedAndTheRestIsRead) {
         {"binary junk and blank lines", QByteArray("\x00\xff{{\n\n\r\n", 7) + good, 1, 1},
         {"lone LF and CR LF mixed", good + good.chopped(2) + "\n", 2, 0},
         {"a JSON array line", "[1,2]\n" + good, 1, 1},
+        {"a stray byte in the year",
+         QByteArray(R"({"version":1,"time":")") + '\x12' +
+             R"(026-03-17T14:00:00","kind":"before","values":{}})"
+             "\n",
+         0, 1},
     };
     for (const Case& c : cases) {
         const JournalContents got = parseJournal(c.bytes);
