@@ -131,6 +131,7 @@ int main(int argc, char** argv) {
     window.setLineWidths(values.lineWidth, values.logWidth);
     window.syncTone().setOn(values.tone);
     window.setMakerAddress(settings.makerAddress());
+    window.setWorkshopLines(settings.workshopLines());
     window.setFirmwareSettings(settings.downloadAddress(), settings.firmwareFileKey());
     window.setRemoteViewSettings(settings.remoteViewAddress(), settings.remoteViewPort());
     if (auto p = settings.placement("Form1")) {

@@ -60,6 +60,10 @@ void SettingsStore::setPlacement(const QString& section, const Placement& p) {
     settings_->setValue(section + "/WindowState", p.state);
 }
 
+QStringList SettingsStore::workshopLines() const {
+    return settings_->value("Report/Workshop").toString().split('\n', Qt::SkipEmptyParts);
+}
+
 QString SettingsStore::makerAddress() const {
     return settings_->value("Links/MakerAddress", "https://www.zelkor.example/").toString();
 }

@@ -9,6 +9,7 @@
 #include <QRect>
 #include <QSettings>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <optional>
 
@@ -46,6 +47,9 @@ class SettingsStore {
     // ("RemoteView/Port", 1..65535; 8088 by default and for any other value).
     QString remoteViewAddress() const;
     int remoteViewPort() const;
+    // The workshop's name and address on the report ("Report/Workshop", one line per line of the
+    // text); empty until set, and the report then shows the tester's display lines.
+    QStringList workshopLines() const;
     void sync();
     QString location() const { return settings_->fileName(); }
 

@@ -32,8 +32,9 @@ enum class Page {
     Bremstest,
     Fahrzeuge,
     differenzdruck2,
+    vorhernachher,  // before and after a synchronisation, side by side
 };
-inline constexpr int kPageCount = 23;
+inline constexpr int kPageCount = 24;
 
 // Side panel sheets; there is no TabSheet2. `Keep` leaves the sheet as it is.
 enum class Sheet {
@@ -83,6 +84,7 @@ inline constexpr std::array<PageInfo, kPageCount> kPages{{
     {Page::Bremstest, "Bremstest", ""},
     {Page::Fahrzeuge, "Fahrzeuge", "Fahrzeuge"},
     {Page::differenzdruck2, "differenzdruck2", "differenzdruck2"},
+    {Page::vorhernachher, "vorhernachher", "Vorher / Nachher"},
 }};
 
 inline constexpr std::string_view pageName(Page p) {

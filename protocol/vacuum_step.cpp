@@ -9,7 +9,7 @@ namespace {
 
 bool keepsPageOnMaxima(Page p) {
     return p == Page::anzeigeunterdruck || p == Page::differenzdruck ||
-           p == Page::differenzdruck2 || p == Page::synchronlog;
+           p == Page::differenzdruck2 || p == Page::synchronlog || p == Page::vorhernachher;
 }
 
 void channelMaxima(DispatchTarget& t, const Message& m) {

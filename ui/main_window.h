@@ -107,6 +107,8 @@ class TForm1 : public QWidget, public WindowServices {
     // The picture and video window made at program start, shown by the "Picture" and "Video"
     // buttons of the vacuum side sheets.
     void setPictureWindow(zk::media::TForm3* window) { picture_window_ = window; }
+    // The workshop's name and address on the report (a setting; empty: the tester's lines).
+    void setWorkshopLines(const QStringList& lines);
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -127,6 +129,7 @@ class TForm1 : public QWidget, public WindowServices {
     void setButtonEnabled(const char* name, bool on);
     void buildVehiclePage();
     void buildMedia();
+    void buildHistory();
     void takeScreenshot();
     Instruments* instruments() const;  // nullptr until built
 

@@ -65,15 +65,19 @@ void WindowDispatch::onAbsClear(const Message& m) {
 }
 void WindowDispatch::onM20(const Message& m) {
     if (faults_) faults_->onM20(m);
+    if (fault_listener_) fault_listener_(m);
 }
 void WindowDispatch::onM30(const Message& m) {
     if (faults_) faults_->onM30(m);
+    if (fault_listener_) fault_listener_(m);
 }
 void WindowDispatch::onM400(const Message& m) {
     if (faults_) faults_->onM400(m);
+    if (fault_listener_) fault_listener_(m);
 }
 void WindowDispatch::onM500(const Message& m) {
     if (faults_) faults_->onM500(m);
+    if (fault_listener_) fault_listener_(m);
 }
 
 void WindowDispatch::translate(int language) {

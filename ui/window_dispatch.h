@@ -65,6 +65,11 @@ class WindowDispatch : public zk::DispatchTarget {
 
     // The fault-memory sequences' handlers forward to it.
     void setFaultMemory(zk::modes::FaultMemory& faults) { faults_ = &faults; }
+    // Told of every "*M20", "*M30", "*M400" and "*M500" after the sequence handled it (the
+    // vehicle history keeps the lists).
+    void setFaultListener(std::function<void(const Message&)> listener) {
+        fault_listener_ = std::move(listener);
+    }
 
     void translate(int language) override;
     void setLanguageSelector(int item, bool silently) override;
@@ -95,6 +100,7 @@ class WindowDispatch : public zk::DispatchTarget {
     ScopeMode* scope_ = nullptr;
     SetupMode* setup_ = nullptr;
     zk::modes::FaultMemory* faults_ = nullptr;
+    std::function<void(const Message&)> fault_listener_;
     Instruments* instruments_ = nullptr;
 };
 

@@ -9,6 +9,7 @@
 #include "protocol/dispatcher.h"
 #include "protocol/main_menu_return.h"
 #include "ui/firmware_update.h"
+#include "ui/history/history_parts.h"
 #include "ui/instruments/instruments.h"
 #include "ui/link_controller.h"
 #include "ui/main_window.h"
@@ -70,6 +71,7 @@ class WindowParts : public zk::MainMenuHooks {
     vacuum::RecordingControls* recording = nullptr;
     std::unique_ptr<FirmwareUpdate> firmware;
     std::unique_ptr<RemoteView> remote;  // the phone page: off until its toggle is set
+    std::unique_ptr<history::HistoryParts> history;
     QTimer timer9, playback;
 };
 

@@ -1,5 +1,6 @@
 #include "ui/pages/mode_pages.h"
 
+#include "ui/history/before_after_page.h"
 #include "ui/pages/abs_trace_page.h"
 #include "ui/pages/brake_page.h"
 #include "ui/pages/dwell_page.h"
@@ -62,6 +63,8 @@ PageFrame* ModePages::build(zk::Page page, QWidget* parent) {
             return new AbsTracePage(parent);
         case P::drosselklappenpoti2:
             return new ThrottleTracePage(parent);
+        case P::vorhernachher:
+            return new history::BeforeAfterPage(parent);
         case P::Bremstest:
             return new BrakePage(parent);
         case P::Fahrzeuge:

@@ -1,0 +1,23 @@
+// Arbitrary bytes as a history journal: reading never crashes, every entry read writes back to a
+// line that reads as the same entry, and the visit of what was read can always be formed.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "history/journal.h"
+#include "history/visit.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const QByteArrayView bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    const zk::history::JournalContents contents = zk::history::parseJournal(bytes);
+    for (const zk::history::Entry& e : contents.entries) {
+        const QByteArray line = zk::history::formatLine(e);
+        if (!line.endsWith("\r\n") || line.count('\n') != 1) std::abort();
+        const auto again = zk::history::parseLine(line);
+        if (!again || again->kind != e.kind || again->time != e.time || again->values != e.values)
+            std::abort();
+    }
+    const zk::history::Visit visit = zk::history::latestVisit(contents.entries);
+    if (!contents.entries.empty() && !visit.day.isValid()) std::abort();
+    return 0;
+}

@@ -1,0 +1,60 @@
+#include "history/history_keeper.h"
+
+#include <QTime>
+
+namespace zk::history {
+
+HistoryKeeper::HistoryKeeper(FolderSource folder, Clock clock)
+    : folder_(std::move(folder)), clock_(std::move(clock)) {
+    if (!clock_) clock_ = [] { return QDateTime::currentDateTime(); };
+}
+
+AppendResult HistoryKeeper::keep(EntryKind kind, QJsonObject values) {
+    Entry entry;
+    entry.time = wallClock(clock_());
+    entry.kind = kind;
+    entry.values = std::move(values);
+    AppendResult result = appendEntry(folder(), entry);
+    if (result && kept_) kept_(entry);
+    return result;
+}
+
+AppendResult HistoryKeeper::keepBefore(const zk::vacuum::VacuumSnapshot& s) {
+    return keep(EntryKind::Before, toJson(keptStateOf(s, false)));
+}
+
+AppendResult HistoryKeeper::keepAfter(const zk::vacuum::VacuumSnapshot& s) {
+    return keep(EntryKind::After, toJson(keptStateOf(s, false)));
+}
+
+AppendResult HistoryKeeper::keepFaults(const KeptFaults& faults) {
+    return keep(EntryKind::Faults, toJson(faults));
+}
+
+AppendResult HistoryKeeper::keepReading(const zk::modes::InstrumentReading& reading) {
+    return keep(EntryKind::Reading, toJson(keptReadingOf(reading)));
+}
+
+std::optional<AppendResult> HistoryKeeper::watch(const zk::vacuum::VacuumSnapshot& s) {
+    const bool rising = s.ready && !wasReady_;
+    wasReady_ = s.ready;
+    if (!rising) return std::nullopt;
+    return keep(EntryKind::After, toJson(keptStateOf(s, true)));
+}
+
+std::optional<KeptFaults> faultResultOf(std::string_view tag, std::string_view step,
+                                        const QStringList& lines) {
+    const QByteArray s = QByteArray(step.data(), qsizetype(step.size())).trimmed();
+    std::optional<FaultList> list;
+    // "*M20" and "*M30" carry a number, "*M400" and "*M500" a text.
+    bool ok = false;
+    const int number = s.toInt(&ok);
+    if (tag == "*M20" && ok && number == 3) list = FaultList::MotronicRead;
+    if (tag == "*M30" && ok && number == 1) list = FaultList::MotronicClear;
+    if (tag == "*M400" && s == "1") list = FaultList::AbsRead;
+    if (tag == "*M500" && s == "1") list = FaultList::AbsClear;
+    if (!list) return std::nullopt;
+    return KeptFaults{*list, lines};
+}
+
+}  // namespace zk::history

@@ -1,0 +1,55 @@
+#pragma once
+// What the program keeps in the chosen vehicle's journal: the vacuum state before and after a
+// synchronisation (by the buttons, and an "after" by itself when the synchronisation log first
+// shows "READY!"), the fault lists the tester sends when a read or a clear is over, and the
+// instrument readings kept with "Merken". Each entry goes to the folder the caller names at that
+// moment (the current vehicle folder, "other" when none is chosen).
+#include <QDateTime>
+#include <QStringList>
+#include <functional>
+#include <optional>
+#include <string_view>
+
+#include "history/journal.h"
+#include "history/kept_values.h"
+
+namespace zk::history {
+
+class HistoryKeeper {
+  public:
+    using FolderSource = std::function<QString()>;
+    using Clock = std::function<QDateTime()>;
+
+    explicit HistoryKeeper(FolderSource folder, Clock clock = nullptr);
+
+    AppendResult keepBefore(const zk::vacuum::VacuumSnapshot& snapshot);
+    AppendResult keepAfter(const zk::vacuum::VacuumSnapshot& snapshot);
+    AppendResult keepFaults(const KeptFaults& faults);
+    AppendResult keepReading(const zk::modes::InstrumentReading& reading);
+
+    // Every snapshot of the vacuum pipeline: the first one that shows "READY!" after one that did
+    // not keeps an "after" by itself. Returns the result when it kept one.
+    std::optional<AppendResult> watch(const zk::vacuum::VacuumSnapshot& snapshot);
+
+    // Told after every entry that reached the disk.
+    void setKeptListener(std::function<void(const Entry&)> listener) {
+        kept_ = std::move(listener);
+    }
+    QString folder() const { return folder_ ? folder_() : QString(); }
+
+  private:
+    AppendResult keep(EntryKind kind, QJsonObject values);
+
+    FolderSource folder_;
+    Clock clock_;
+    std::function<void(const Entry&)> kept_;
+    bool wasReady_ = false;
+};
+
+// The result of a fault-memory sequence, from the tester's message: "*M20" with 3 (the Motronic
+// list read), "*M30" with 1 (the Motronic clear's result), "*M400" with "1" (the ABS list) and
+// "*M500" with "1" (the ABS clear's result). Nothing for any other message or step.
+std::optional<KeptFaults> faultResultOf(std::string_view tag, std::string_view step,
+                                        const QStringList& lines);
+
+}  // namespace zk::history

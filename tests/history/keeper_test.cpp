@@ -1,0 +1,139 @@
+#include "history/history_keeper.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+namespace zk::history {
+namespace {
+
+zk::vacuum::VacuumSnapshot snapshot(bool ready, std::array<int, 4> deviations = {3, -2, 0, 0}) {
+    zk::vacuum::VacuumSnapshot s;
+    s.rpm = 1260;
+    s.referenceChannel = 0;
+    s.ready = ready;
+    for (int j = 0; j < 4; ++j)
+        s.channels[j] = {j < 2, 200 + deviations[j], j < 2 ? deviations[j] : 0};
+    return s;
+}
+
+class KeeperTest : public ::testing::Test {
+  protected:
+    QTemporaryDir dir;
+    QString folder = dir.path();
+    HistoryKeeper keeper{[this] { return folder; },
+                         [] { return QDateTime(QDate(2026, 3, 17), QTime(9, 30, 12, 345)); }};
+    std::vector<Entry> read() { return readJournal(folder).entries; }
+};
+
+TEST_F(KeeperTest, keptStatesCarryTheShownNumbers) {
+    ASSERT_TRUE(keeper.keepBefore(snapshot(false, {9, -9, 0, 0})));
+    ASSERT_TRUE(keeper.keepAfter(snapshot(false, {1, -1, 0, 0})));
+    const auto entries = read();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].kind, EntryKind::Before);
+    EXPECT_EQ(entries[0].time.toString(Qt::ISODate).left(19), "2026-03-17T09:30:12");
+    const auto before = keptStateFrom(entries[0].values);
+    const auto after = keptStateFrom(entries[1].values);
+    ASSERT_TRUE(before && after);
+    EXPECT_EQ(before->channels[0].deviation, 9);
+    EXPECT_EQ(before->channels[1].peak, 191);
+    EXPECT_FALSE(before->channels[2].active);
+    EXPECT_EQ(before->rpm, 1260);
+    EXPECT_FALSE(before->withinTolerance());
+    EXPECT_TRUE(after->withinTolerance());
+    EXPECT_FALSE(after->automatic);
+}
+
+TEST_F(KeeperTest, anAfterIsKeptByItselfWhenTheLogFirstShowsReady) {
+    const bool readyFlags[] = {false, true, true, true, false, false, true};
+    std::vector<int> keptAt;
+    for (int i = 0; i < int(std::size(readyFlags)); ++i)
+        if (const auto r = keeper.watch(snapshot(readyFlags[i]))) {
+            EXPECT_TRUE(*r);
+            keptAt.push_back(i);
+        }
+    EXPECT_EQ(keptAt, (std::vector<int>{1, 6}));
+    const auto entries = read();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].kind, EntryKind::After);
+    EXPECT_TRUE(keptStateFrom(entries[0].values)->automatic);
+}
+
+TEST_F(KeeperTest, entriesGoToTheFolderChosenAtThatMoment) {
+    const QString other = QDir(dir.path()).filePath("other");
+    const QString bike = QDir(dir.path()).filePath("3");
+    ASSERT_TRUE(QDir().mkpath(other) && QDir().mkpath(bike));
+    folder = other;
+    ASSERT_TRUE(keeper.keepBefore(snapshot(false)));
+    folder = bike;
+    ASSERT_TRUE(keeper.keepAfter(snapshot(false)));
+    EXPECT_EQ(readJournal(other).entries.size(), 1u);
+    EXPECT_EQ(readJournal(bike).entries.size(), 1u);
+    QDir(bike).removeRecursively();
+    const AppendResult r = keeper.keepAfter(snapshot(false));
+    EXPECT_EQ(r.error, AppendError::FolderMissing);
+}
+
+TEST_F(KeeperTest, theListenerHearsOnlyOfEntriesOnDisk) {
+    int heard = 0;
+    keeper.setKeptListener([&](const Entry&) { ++heard; });
+    ASSERT_TRUE(keeper.keepBefore(snapshot(false)));
+    folder = QDir(dir.path()).filePath("gone");
+    EXPECT_FALSE(keeper.keepAfter(snapshot(false)));
+    EXPECT_EQ(heard, 1);
+}
+
+TEST_F(KeeperTest, faultListsAndReadingsAreKept) {
+    zk::modes::InstrumentReading reading;
+    reading.instrument = zk::modes::Instrument::BrakeFluid;
+    reading.value = "3,1";
+    reading.verdict = "Wechseln";
+    ASSERT_TRUE(keeper.keepReading(reading));
+    ASSERT_TRUE(keeper.keepFaults({FaultList::AbsRead, {"C1095 Pumpenmotor", "C1241"}}));
+    const auto entries = read();
+    ASSERT_EQ(entries.size(), 2u);
+    const auto r = keptReadingFrom(entries[0].values);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->instrument, "brake-fluid");
+    EXPECT_EQ(r->value, "3,1");
+    EXPECT_EQ(r->verdict, "Wechseln");
+    const auto f = keptFaultsFrom(entries[1].values);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->list, FaultList::AbsRead);
+    EXPECT_EQ(f->lines, (QStringList{"C1095 Pumpenmotor", "C1241"}));
+}
+
+TEST(FaultResult, onlyTheEndOfASequenceIsAResult) {
+    struct Case {
+        const char* tag;
+        const char* step;
+        std::optional<FaultList> list;
+    };
+    const Case cases[] = {
+        {"*M20", "3", FaultList::MotronicRead},
+        {"*M20", "1", std::nullopt},
+        {"*M20", "2", std::nullopt},
+        {"*M20", "5", std::nullopt},
+        {"*M30", "1", FaultList::MotronicClear},
+        {"*M30", "0", std::nullopt},
+        {"*M400", "1", FaultList::AbsRead},
+        {"*M400", "0", std::nullopt},
+        {"*M400", "2", std::nullopt},
+        {"*M500", "1", FaultList::AbsClear},
+        {"*M500", "0", std::nullopt},
+        {"*M07", "1", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const auto got = faultResultOf(c.tag, c.step, {"P0301"});
+        EXPECT_EQ(got.has_value(), c.list.has_value()) << c.tag << " " << c.step;
+        if (got && c.list) {
+            EXPECT_EQ(got->list, *c.list) << c.tag;
+            EXPECT_EQ(got->lines, QStringList{"P0301"});
+        }
+    }
+}
+
+}  // namespace
+}  // namespace zk::history

@@ -1,0 +1,293 @@
+#include "ui/history/history_parts.h"
+
+#include <QBoxLayout>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTimer>
+
+#include "history/report_files.h"
+#include "history/visit.h"
+#include "modes/fault_memory.h"
+#include "ui/history/before_after_page.h"
+#include "ui/history/history_texts.h"
+#include "ui/message_texts.h"
+#include "ui/page_frame.h"
+#include "ui/pages/page_kit.h"
+#include "ui/vacuum/sheet_parts.h"
+#include "ui/window_services.h"
+#include "vehicles/vehicle_record.h"
+
+namespace zk::ui::history {
+namespace {
+
+using zk::history::AppendError;
+using zk::history::AppendResult;
+using zk::modes::Instrument;
+
+QBoxLayout* boxHolding(QLayout* layout, const QWidget* widget, int& index) {
+    if (!layout) return nullptr;
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (item->widget() == widget) {
+            index = i;
+            return qobject_cast<QBoxLayout*>(layout);
+        }
+        if (QBoxLayout* inner = boxHolding(item->layout(), widget, index)) return inner;
+    }
+    return nullptr;
+}
+
+// Puts `widget` into the layout of `anchor`, right after it.
+void insertAfter(QWidget* anchor, QWidget* widget) {
+    int index = -1;
+    QBoxLayout* box = anchor && anchor->parentWidget()
+                          ? boxHolding(anchor->parentWidget()->layout(), anchor, index)
+                          : nullptr;
+    if (box)
+        box->insertWidget(index + 1, widget);
+    else
+        widget->hide();
+}
+
+QString journalPathText(const QString& folder) {
+    return QDir::toNativeSeparators(folder);
+}
+
+}  // namespace
+
+HistoryParts::HistoryParts(WindowServices& services, HistoryHooks hooks,
+                           zk::vacuum::VacuumPipeline& pipeline,
+                           zk::modes::InstrumentReadings& readings, BeforeAfterPage* page,
+                           QObject* parent)
+    : QObject(parent),
+      services_(services),
+      hooks_(std::move(hooks)),
+      pipeline_(pipeline),
+      readings_(readings),
+      page_(page),
+      keeper_(hooks_.vehicleFolder, hooks_.clock),
+      preview_([this](const PagePainter& paint) { runPrintPreview(hooks_.window, paint); }) {
+    pipeline_.addSnapshotListener([this](const zk::vacuum::VacuumSnapshot& s) {
+        if (const auto result = keeper_.watch(s)) showKept(text("histAfter"), *result);
+    });
+    keeper_.setKeptListener([this](const zk::history::Entry&) { refreshPage(); });
+    if (page_)
+        connect(page_->backButton(), &QPushButton::clicked, this,
+                [this] { services_.showPage(zk::Page::differenzdruck, zk::Sheet::TabSheet4); });
+}
+
+QString HistoryParts::text(const char* name) const {
+    return historyText(hooks_.window, name);
+}
+
+void HistoryParts::tell(const QString& message) const {
+    tellPlain(hooks_.window, QMessageBox::Warning, message);
+}
+
+void HistoryParts::tellLater(const QString& message) {
+    QTimer::singleShot(0, this, [this, message] { tell(message); });
+}
+
+QString HistoryParts::failureText(const AppendResult& r) const {
+    if (r.error == AppendError::FolderMissing)
+        return text("histFolderMissing").arg(journalPathText(r.detail));
+    return text("histNotKept").arg(r.detail);
+}
+
+void HistoryParts::addControls(QWidget* side, QWidget* vehiclePage) {
+    auto find = [](QWidget* in, const char* name) {
+        return in ? in->findChild<QPushButton*>(name) : nullptr;
+    };
+    if (QWidget* sheet = side ? side->findChild<QWidget*>("TabSheet4") : nullptr) {
+        auto* before = vacuum::sheetButton("TabSheet4KeepBefore", "Vorher merken", sheet);
+        auto* after = vacuum::sheetButton("TabSheet4KeepAfter", "Nachher merken", sheet);
+        auto* view = vacuum::sheetButton("TabSheet4BeforeAfter", "Vorher/Nachher", sheet);
+        status_ = new QLabel(sheet);
+        status_->setObjectName("TabSheet4KeptStatus");
+        status_->setTextFormat(Qt::PlainText);
+        status_->setWordWrap(true);
+        QWidget* anchor = find(sheet, "TabSheet4AnzeigeUnterdruck");
+        insertAfter(anchor, status_);
+        insertAfter(anchor, view);
+        insertAfter(anchor, after);
+        insertAfter(anchor, before);
+        connect(before, &QPushButton::clicked, this, &HistoryParts::keepBefore);
+        connect(after, &QPushButton::clicked, this, &HistoryParts::keepAfter);
+        connect(view, &QPushButton::clicked, this, &HistoryParts::showBeforeAfter);
+    }
+    struct KeepButton {
+        const char* sheet;
+        const char* anchor;
+        const char* name;
+        std::vector<Instrument> instruments;
+    };
+    const KeepButton keeps[] = {
+        {"TabSheet6", "JvXPButton3", "TabSheet6Keep", {Instrument::Voltmeter}},
+        {"TabSheet8",
+         "DwellMainMenu",
+         "TabSheet8Keep",
+         {Instrument::DwellAngle, Instrument::DwellPercent}},
+        {"TabSheet9", "TemperaturePrint", "TabSheet9Keep", {Instrument::Thermometer}},
+        {"TabSheet10", "JvXPButton73", "TabSheet10Keep", {Instrument::BrakeFluid}},
+    };
+    for (const KeepButton& k : keeps) {
+        QWidget* sheet = side ? side->findChild<QWidget*>(k.sheet) : nullptr;
+        if (!sheet) continue;
+        auto* button = makeButton(k.name, QStringLiteral("Merken"), sheet);
+        insertAfter(find(sheet, k.anchor), button);
+        const std::vector<Instrument> which = k.instruments;
+        connect(button, &QPushButton::clicked, this, [this, which] {
+            for (Instrument i : which) keepReading({i});
+        });
+        if (qstrcmp(k.sheet, "TabSheet6") == 0) voltmeterKeep_ = button;
+    }
+    if (QPushButton* anchor = find(vehiclePage, "JvXPButton50")) {
+        auto* report =
+            makeButton("FahrzeugeReport", QStringLiteral("Bericht"), anchor->parentWidget());
+        insertAfter(anchor, report);
+        connect(report, &QPushButton::clicked, this, [this] { makeReport(); });
+    }
+    pageEntered(services_.currentPage());
+}
+
+void HistoryParts::pageEntered(zk::Page page) {
+    // The voltmeter shares its sheet with the fault memories and the throttle check.
+    if (voltmeterKeep_) voltmeterKeep_->setVisible(page == zk::Page::Voltage);
+    if (page == zk::Page::vorhernachher) refreshPage();
+}
+
+void HistoryParts::showKept(const QString& what, const AppendResult& result) {
+    if (!status_) return;
+    if (result) {
+        const QDateTime now = hooks_.clock ? hooks_.clock() : QDateTime::currentDateTime();
+        status_->setText(text("histKeptAt").arg(what, now.toString("hh:mm:ss")));
+    } else {
+        status_->setText(failureText(result));
+        tellLater(failureText(result));
+    }
+}
+
+void HistoryParts::keepState(bool before) {
+    const zk::vacuum::VacuumSnapshot s = pipeline_.snapshot();
+    if (s.activeCount() == 0) {
+        tell(text("histNothingToKeep"));
+        return;
+    }
+    const AppendResult r = before ? keeper_.keepBefore(s) : keeper_.keepAfter(s);
+    if (!r) {
+        tell(failureText(r));
+        return;
+    }
+    if (status_)
+        status_->setText(text("histKeptAt")
+                             .arg(text(before ? "histBefore" : "histAfter"),
+                                  (hooks_.clock ? hooks_.clock() : QDateTime::currentDateTime())
+                                      .toString("hh:mm:ss")));
+}
+
+void HistoryParts::keepBefore() {
+    keepState(true);
+}
+
+void HistoryParts::keepAfter() {
+    keepState(false);
+}
+
+void HistoryParts::keepReading(std::initializer_list<Instrument> instruments) {
+    bool any = false;
+    for (Instrument i : instruments) {
+        const auto reading = readings_.latest(i);
+        if (!reading) continue;
+        any = true;
+        if (const AppendResult r = keeper_.keepReading(*reading); !r) {
+            tell(failureText(r));
+            return;
+        }
+    }
+    if (!any) tell(text("histNothingToKeep"));
+}
+
+void HistoryParts::faultMessage(const zk::Message& m) {
+    QStringList lines;
+    for (std::string_view line : zk::modes::messageLines(m)) lines << fromCp1252(line);
+    const auto faults = zk::history::faultResultOf(m.tag(), m.field(1), lines);
+    if (!faults) return;
+    if (const AppendResult r = keeper_.keepFaults(*faults); !r) tellLater(failureText(r));
+}
+
+void HistoryParts::refreshPage() {
+    if (!page_) return;
+    const auto contents = zk::history::readJournal(keeper_.folder());
+    page_->showVisit(zk::history::latestVisit(contents.entries));
+}
+
+void HistoryParts::showBeforeAfter() {
+    const auto contents = zk::history::readJournal(keeper_.folder());
+    if (contents.unreadable) tell(text("histJournalUnreadable").arg(contents.detail));
+    if (page_) page_->showVisit(zk::history::latestVisit(contents.entries));
+    services_.showPage(zk::Page::vorhernachher, zk::Sheet::Keep);
+}
+
+VehicleLines HistoryParts::vehicleLines(const QString& folder) const {
+    VehicleLines v;
+    if (QFileInfo(folder).fileName() == QLatin1String("other")) return v;
+    QFile file(QDir(folder).filePath(QString::fromLatin1(zk::vehicles::kRecordFileName)));
+    if (!file.open(QIODevice::ReadOnly)) return v;
+    const auto r = zk::vehicles::parseRecord(file.read(1 << 20));
+    return {true, r.model, r.vin, r.year, r.colour, r.owner, r.plate};
+}
+
+QStringList HistoryParts::workshopLines() const {
+    QStringList lines;
+    for (const QString& l : workshop_)
+        if (!l.trimmed().isEmpty()) lines << l.trimmed();
+    if (!lines.isEmpty() || !hooks_.personalisation) return lines;
+    for (const QString& l : hooks_.personalisation())
+        if (!l.trimmed().isEmpty()) lines << l.trimmed();
+    return lines;
+}
+
+QString HistoryParts::makeReport() {
+    const QString folder = keeper_.folder();
+    if (!QFileInfo(folder).isDir()) {
+        tell(text("histFolderMissing").arg(journalPathText(folder)));
+        return {};
+    }
+    const auto contents = zk::history::readJournal(folder);
+    if (contents.unreadable) {
+        tell(text("histJournalUnreadable").arg(contents.detail));
+        return {};
+    }
+    ReportInput input;
+    input.visit = zk::history::latestVisit(contents.entries);
+    if (!input.visit.day.isValid()) {
+        tell(text("histNoVisit"));
+        return {};
+    }
+    if (contents.skippedLines > 0) tell(text("histJournalDamaged").arg(contents.skippedLines));
+    input.made = hooks_.clock ? hooks_.clock() : QDateTime::currentDateTime();
+    input.workshop = workshopLines();
+    input.vehicle = vehicleLines(folder);
+    input.pictures = loadPictures(zk::history::picturesOfDay(folder, input.visit.day));
+    const TextSource texts = [this](const char* name) { return text(name); };
+    const QString path = zk::history::reportPath(folder, input.made);
+    QString error;
+    if (!zk::history::makeReportFolder(folder))
+        error = QDir::toNativeSeparators(QFileInfo(path).path());
+    else
+        error = writeReportPdf(path, input, texts);
+    QStringList unreadable;
+    for (const ReportPicture& p : input.pictures)
+        if (p.thumbnail.isNull()) unreadable << QDir::toNativeSeparators(p.path);
+    if (!error.isEmpty())
+        tell(text("histReportNotSaved").arg(QDir::toNativeSeparators(path) + "\n" + error));
+    if (!unreadable.isEmpty()) tell(text("histPicturesUnreadable").arg(unreadable.join('\n')));
+    if (preview_)
+        preview_([input, texts](QPrinter* printer) { paintReport(*printer, input, texts); });
+    return error.isEmpty() ? path : QString();
+}
+
+}  // namespace zk::ui::history

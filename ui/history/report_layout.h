@@ -1,0 +1,50 @@
+#pragma once
+// The workshop report of a vehicle's latest visit, laid out on pages of any paged device (the
+// PDF file, the printer, the print preview): the workshop's lines, the date, the vehicle data,
+// the before/after chart and table with engine speed and tolerance, the fault codes read and
+// cleared, the kept readings, up to four pictures as thumbnails, and page numbers.
+#include <QDateTime>
+#include <QImage>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+#include "history/visit.h"
+
+class QPagedPaintDevice;
+
+namespace zk::ui::history {
+
+struct VehicleLines {
+    bool chosen = false;  // false: the folder "other"
+    QString model, vin, year, colour, owner, plate;
+};
+
+struct ReportPicture {
+    QString path;
+    QImage thumbnail;  // null when the file could not be read
+};
+
+struct ReportInput {
+    QStringList workshop;  // name and address, one line each
+    QDateTime made;
+    VehicleLines vehicle;
+    zk::history::Visit visit;
+    std::vector<ReportPicture> pictures;
+};
+
+// Reads the pictures as thumbnails; an unreadable one is kept with a null image.
+std::vector<ReportPicture> loadPictures(const QStringList& paths);
+
+// A report text by its label name (see history_texts.h).
+using TextSource = std::function<QString(const char* name)>;
+
+// Lays the report out and paints it; returns the number of pages.
+int paintReport(QPagedPaintDevice& device, const ReportInput& input, const TextSource& text);
+
+// Writes the report as an A4 PDF file; the error text is empty on success. A file that could not
+// be completed is removed, so no half report stays in the folder.
+QString writeReportPdf(const QString& path, const ReportInput& input, const TextSource& text);
+
+}  // namespace zk::ui::history
