@@ -11,6 +11,7 @@
 #include "recording/line_stream.h"
 #include "recording/playback.h"
 #include "recording/regular_file.h"
+#include "vacuum/quiet_view.h"
 #include "vacuum/vacuum_pipeline.h"
 
 namespace zk::recording {
@@ -20,15 +21,12 @@ using zk::vacuum::ChannelRow;
 using zk::vacuum::kChannels;
 
 // The displays the table reports, as the page "Differenzdruck" would show them.
-class TableView : public zk::vacuum::VacuumView {
+class TableView : public zk::vacuum::QuietView {
   public:
     bool speedStep = false;  // the common steps ran for the last line
     double fault = 0.0;
     std::array<std::string, kChannels> dev{"0", "0", "0", "0"};
 
-    zk::vacuum::VacuumPage shownPage() const override {
-        return zk::vacuum::VacuumPage::Differential;
-    }
     void showSpeed(const std::string&, const std::string&, const std::string&) override {
         speedStep = true;
     }
@@ -36,21 +34,6 @@ class TableView : public zk::vacuum::VacuumView {
     void setChannelNumber(int channel, const std::string& text) override {
         if (channel >= 0 && channel < kChannels) dev[channel] = text;
     }
-    void setCurve(int, const ChannelRow&) override {}
-    void setPeakBar(int, double) override {}
-    void setAverageCurve(const ChannelRow&) override {}
-    void hideAverageCurve() override {}
-    void setChannelActive(int, bool) override {}
-    bool averageRequested() const override { return false; }
-    void setFixedLabel(const std::string&) override {}
-    void setRelativeBar(int, double) override {}
-    void setErrorBar(int, double, double) override {}
-    void setRoundGauge(int, double) override {}
-    void showFixedRing(int) override {}
-    void setSyncStatus(bool) override {}
-    void setSyncHold(bool) override {}
-    void drawSyncLog(const zk::vacuum::SyncLogDrawing&) override {}
-    void clearSyncLogPoints() override {}
 };
 
 class Row {

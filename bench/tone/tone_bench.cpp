@@ -11,6 +11,7 @@
 #include "sim/messages.h"
 #include "tone/channel_choice.h"
 #include "tone/tone_generator.h"
+#include "vacuum/quiet_view.h"
 #include "vacuum/vacuum_pipeline.h"
 
 namespace {
@@ -36,27 +37,10 @@ void BM_RenderOneSecondAt44k(benchmark::State& bench) {
 }
 BENCHMARK(BM_RenderOneSecondAt44k)->Arg(0)->Arg(12)->Unit(benchmark::kMillisecond);
 
-class NoOpView : public VacuumView {
+class NoOpView : public QuietView {
   public:
-    VacuumPage shownPage() const override { return VacuumPage::Differential; }
-    void showSpeed(const std::string&, const std::string&, const std::string&) override {}
-    void showIntakeFault(double) override {}
     void setCurve(int, const ChannelRow& s) override { benchmark::DoNotOptimize(s.data()); }
-    void setPeakBar(int, double) override {}
-    void setAverageCurve(const ChannelRow&) override {}
-    void hideAverageCurve() override {}
-    void setChannelActive(int, bool) override {}
-    bool averageRequested() const override { return false; }
-    void setFixedLabel(const std::string&) override {}
-    void setRelativeBar(int, double) override {}
-    void setErrorBar(int, double, double) override {}
-    void setChannelNumber(int, const std::string&) override {}
-    void setRoundGauge(int, double) override {}
-    void showFixedRing(int) override {}
-    void setSyncStatus(bool) override {}
-    void setSyncHold(bool) override {}
     void drawSyncLog(const SyncLogDrawing& d) override { benchmark::DoNotOptimize(&d); }
-    void clearSyncLogPoints() override {}
 };
 
 // Blocks of an engine at 3000 rpm, the channels' peaks a few mbar apart.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "protocol/app_state.h"
+#include "vacuum/quiet_view.h"
 #include "vacuum/vacuum_pipeline.h"
 #ifdef ZK_BENCH_WITH_FRAMER
 #include <array>
@@ -20,28 +21,11 @@ namespace {
 
 using namespace zk::vacuum;
 
-class NoOpView : public VacuumView {
+class NoOpView : public QuietView {
   public:
-    VacuumPage page = VacuumPage::SyncLog;
-    VacuumPage shownPage() const override { return page; }
-    void showSpeed(const std::string&, const std::string&, const std::string&) override {}
-    void showIntakeFault(double) override {}
+    NoOpView() : QuietView(VacuumPage::SyncLog) { average = true; }
     void setCurve(int, const ChannelRow& s) override { benchmark::DoNotOptimize(s.data()); }
-    void setPeakBar(int, double) override {}
-    void setAverageCurve(const ChannelRow&) override {}
-    void hideAverageCurve() override {}
-    void setChannelActive(int, bool) override {}
-    bool averageRequested() const override { return true; }
-    void setFixedLabel(const std::string&) override {}
-    void setRelativeBar(int, double) override {}
-    void setErrorBar(int, double, double) override {}
-    void setChannelNumber(int, const std::string&) override {}
-    void setRoundGauge(int, double) override {}
-    void showFixedRing(int) override {}
-    void setSyncStatus(bool) override {}
-    void setSyncHold(bool) override {}
     void drawSyncLog(const SyncLogDrawing& d) override { benchmark::DoNotOptimize(&d); }
-    void clearSyncLogPoints() override {}
 };
 
 // One live block of channel q: an engine at about 1200 rpm (a vacuum pulse every 100 samples),
