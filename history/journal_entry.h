@@ -32,7 +32,7 @@ struct Entry {
 };
 
 // The journal keeps the local wall-clock time the entry was kept, without a zone. In memory it is
-// held as that date and time with the UTC spec, so reading a long journal asks the system for no
+// held as that date and time marked as UTC, so reading a long journal asks the system for no
 // time-zone conversions; only date, time of day and order are ever used.
 QDateTime wallClock(const QDateTime& time);
 
