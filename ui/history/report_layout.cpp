@@ -329,7 +329,9 @@ std::vector<ReportPicture> loadPictures(const QStringList& paths) {
 
 int paintReport(QPagedPaintDevice& device, const ReportInput& input, const TextSource& text) {
     const Units u(device);
-    const std::vector<Block> blocks = ReportBuilder(device, input, text).blocks();
+    // The blocks' drawing reads the builder's units and texts: it lives until the last page.
+    ReportBuilder builder(device, input, text);
+    const std::vector<Block> blocks = builder.blocks();
     const double footer = u.mm(8);
     const double bodyHeight = device.height() - footer;
     const auto pages = paginate(blocks, bodyHeight);
