@@ -34,7 +34,9 @@ std::int32_t rowMinimum(const ChannelRow& row) {
 // The pipeline's own state beyond the shared channel state.
 class PipelineParts {
   public:
-    DampingHistory damping;
+    DampingHistory damping;          // the page's own: it advances only on the damped pages
+    DampingHistory snapshotDamping;  // advances on every page, so the snapshot is always damped
+    std::array<std::int32_t, kChannels> damped{};  // the snapshot's deviations
     SyncLog log;
     std::function<void(const std::string&)> recordSink;
     std::string logGaugeText{kZeroText};  // the log page's speed display, kept by RESET_GAUGES
@@ -62,6 +64,9 @@ void VacuumPipeline::addSnapshotListener(std::function<void(const VacuumSnapshot
 VacuumSnapshot VacuumPipeline::snapshot() const {
     VacuumSnapshot s = snapshotOf(state_, parts_->shownSpeed, parts_->ready);
     s.sequence = parts_->snapshots;
+    for (int j = 0; j < kChannels; ++j) {
+        if (s.channels[j].active) s.channels[j].deviation = parts_->damped[j];
+    }
     return s;
 }
 
@@ -166,6 +171,7 @@ void VacuumPipeline::runLogStep(int q, int r) {
 
 void VacuumPipeline::showDifferential() {
     const DifferentialDisplay d = computeDifferential(state_, view_.shownPage(), parts_->damping);
+    updateDampedDeviations(d);
     guarded([&] { view_.setFixedLabel(d.fixedLabel); });
     // Each channel in its own guard: a failing display skips only that channel.
     for (int j = 0; j < kChannels; ++j) {
@@ -177,6 +183,21 @@ void VacuumPipeline::showDifferential() {
         });
     }
     publishSnapshot();
+}
+
+// On the differential and round-gauge pages the snapshot takes the very numbers the page shows
+// and follows the page's damping; elsewhere its own damping runs the same arithmetic.
+void VacuumPipeline::updateDampedDeviations(const DifferentialDisplay& shown) {
+    if (shown.hasErrorBars) {
+        parts_->snapshotDamping = parts_->damping;
+    }
+    const DifferentialDisplay d =
+        shown.hasErrorBars
+            ? shown
+            : computeDifferential(state_, VacuumPage::Differential, parts_->snapshotDamping);
+    for (int j = 0; j < kChannels; ++j) {
+        parts_->damped[j] = static_cast<std::int32_t>(d.errorBars[j]);
+    }
 }
 
 void VacuumPipeline::resetGauges() {
@@ -195,6 +216,7 @@ void VacuumPipeline::resetGauges() {
         view_.showSpeed(kZeroText, kZeroText, parts_->logGaugeText);
     });
     parts_->shownSpeed = kNoSpeed;
+    parts_->damped.fill(0);  // the bars show 0
     publishSnapshot();
 }
 

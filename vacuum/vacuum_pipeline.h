@@ -16,6 +16,7 @@
 namespace zk::vacuum {
 
 class PipelineParts;
+struct DifferentialDisplay;
 
 class VacuumPipeline {
   public:
@@ -57,6 +58,7 @@ class VacuumPipeline {
     void showCurve(int q);
     void runLogStep(int q, int r);
     void publishSnapshot();
+    void updateDampedDeviations(const DifferentialDisplay& shown);
 
     ChannelState& state_;
     VacuumView& view_;

@@ -46,8 +46,9 @@ VacuumSnapshot snapshotOf(const ChannelState& state, int rpm, bool ready) {
     for (int j = 0; j < kChannels; ++j) {
         if (!s.channels[j].active) continue;
         const std::int64_t d = (2 * std::int64_t{state.maximum[j]} - twiceRef) / 2;
-        s.channels[j].deviation =
+        s.channels[j].rawDeviation =
             static_cast<std::int32_t>(std::clamp<std::int64_t>(d, INT32_MIN, INT32_MAX));
+        s.channels[j].deviation = s.channels[j].rawDeviation;
     }
     return s;
 }

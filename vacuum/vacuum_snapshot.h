@@ -1,7 +1,8 @@
 #pragma once
 // What the vacuum pages show, as plain values: the engine speed, each channel's peak and its
 // deviation from the reference (the fixed channel, or the middle of the active peaks when none is
-// fixed), the log's tolerance at that speed and whether the log said "READY!". The pipeline
+// fixed), damped as the differential bars show it, the log's tolerance at that speed and whether
+// the log said "READY!". The pipeline
 // publishes one after every step that changes it; the history journal, the remote view and the
 // sync tone read these, never the widgets.
 #include <array>
@@ -15,8 +16,11 @@ inline constexpr int kToleranceWithoutSpeed = 5;  // mbar either way
 
 struct ChannelSnapshot {
     bool active = false;
-    std::int32_t peak = 0;       // mbar of vacuum, positive
-    std::int32_t deviation = 0;  // peak - reference, mbar, cut toward zero; 0 when inactive
+    std::int32_t peak = 0;  // mbar of vacuum, positive
+    // What the differential page's numbers and bars show: the mean of the last three peaks against
+    // the reference's, mbar, cut toward zero; 0 when inactive.
+    std::int32_t deviation = 0;
+    std::int32_t rawDeviation = 0;  // the latest peak - reference, undamped; 0 when inactive
 };
 
 struct VacuumSnapshot {
@@ -35,6 +39,7 @@ struct VacuumSnapshot {
 int toleranceAt(int rpm);
 
 // The channel values of a snapshot from the channel state (sequence, rpm and ready left as given).
+// Without a damping history, deviation is the undamped rawDeviation.
 VacuumSnapshot snapshotOf(const ChannelState& state, int rpm, bool ready);
 
 }  // namespace zk::vacuum

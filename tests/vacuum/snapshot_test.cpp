@@ -78,7 +78,8 @@ TEST_F(SnapshotPipelineTest, peaksAndSpeedArePublishedAsTheyArrive) {
     pipeline.showDifferential();
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen.back().rpm, -1);
-    EXPECT_EQ(seen.back().channels[0].deviation, 5);
+    EXPECT_EQ(seen.back().channels[0].rawDeviation, 5);
+    EXPECT_EQ(seen.back().channels[0].deviation, 1) << "a third of 0, 0, 5";
     pipeline.drawGraph(blockWithInterval(40));  // 3000 rpm
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen.back().rpm, 3000);
@@ -100,9 +101,82 @@ TEST_F(SnapshotPipelineTest, readyIsPublishedUntilTheLogStartsAgain) {
     pipeline.drawGraph(blockWithInterval(48));  // the speed jumps: READY!
     EXPECT_TRUE(seen.back().ready);
     EXPECT_EQ(seen.back().referenceChannel, 2);
-    EXPECT_EQ(seen.back().channels[0].deviation, 10);
+    EXPECT_EQ(seen.back().channels[0].rawDeviation, 10);
     pipeline.startSyncLog();
     EXPECT_FALSE(seen.back().ready);
+}
+
+// What the tone, the phone and the journal read must be the number the mechanic sees on the
+// differential page, whichever vacuum page is shown.
+struct DampingStep {
+    std::array<std::int32_t, 4> peaks;
+    int fixed;
+    VacuumPage page;
+};
+
+const std::vector<DampingStep> kDampingSteps = {
+    {{250, 240, 262, 231}, 0, VacuumPage::Curves},
+    {{251, 236, 270, 229}, 0, VacuumPage::Curves},
+    {{249, 241, 259, 233}, 0, VacuumPage::SyncLog},
+    {{260, 238, 255, 230}, 0, VacuumPage::Differential},
+    {{255, 240, 250, 232}, 2, VacuumPage::RoundGauges},
+    {{252, 239, 262, 231}, 2, VacuumPage::Other},
+    {{248, 242, 258, 228}, 2, VacuumPage::Curves},
+    {{300, 242, 258, 228}, 2, VacuumPage::Differential},
+};
+
+class DampedSnapshot {
+  public:
+    DampedSnapshot() {
+        pipeline.addSnapshotListener([this](const VacuumSnapshot& s) { last = s; });
+    }
+    void feed(const DampingStep& step) {
+        state.activity = {1, 1, 1, 1};
+        state.fixedChannel = step.fixed;
+        pipeline.setChannelMaximum(step.peaks);
+        pipeline.showDifferential();
+    }
+    ChannelState state;
+    FakeView view;
+    zk::AppState flags;
+    VacuumPipeline pipeline{state, view, flags};
+    VacuumSnapshot last;
+};
+
+TEST(SnapshotDamping, onTheDampedPagesDeviationsAreTheNumbersOnTheScreen) {
+    DampedSnapshot p;
+    int n = 0;
+    for (const auto& step : kDampingSteps) {
+        SCOPED_TRACE(testing::Message() << "step " << ++n);
+        p.view.page = step.page;
+        p.feed(step);
+        for (int j = 0; j < kChannels; ++j) {
+            if (step.page == VacuumPage::Differential) {
+                EXPECT_EQ(std::to_string(p.last.channels[j].deviation), p.view.numbers[j]);
+            } else if (step.page == VacuumPage::RoundGauges) {
+                EXPECT_EQ(p.last.channels[j].deviation, p.view.roundGauges[j]);
+            }
+        }
+    }
+}
+
+TEST(SnapshotDamping, onOtherPagesDeviationsAreWhatTheDifferentialPageWouldShow) {
+    DampedSnapshot p, shown;  // shown stays on the differential page throughout
+    shown.view.page = VacuumPage::Differential;
+    int n = 0;
+    for (auto step : kDampingSteps) {
+        SCOPED_TRACE(testing::Message() << "step " << ++n);
+        if (step.page == VacuumPage::Differential || step.page == VacuumPage::RoundGauges) {
+            step.page = VacuumPage::Curves;
+        }
+        p.view.page = step.page;
+        p.feed(step);
+        shown.feed(step);
+        for (int j = 0; j < kChannels; ++j) {
+            EXPECT_EQ(std::to_string(p.last.channels[j].deviation), shown.view.numbers[j]);
+            EXPECT_EQ(p.last.channels[j].rawDeviation, shown.last.channels[j].rawDeviation);
+        }
+    }
 }
 
 }  // namespace
