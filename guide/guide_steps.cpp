@@ -1,0 +1,82 @@
+#include "guide/guide_steps.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace zk::guide {
+
+GuideSteps::GuideSteps(ScrewLayout layout) : layout_(std::move(layout)) {
+    for (const int index : guideOrder(layout_)) status_.steps.push_back({index, {}, {}, false});
+    withinSince_.resize(status_.steps.size());
+}
+
+void GuideSteps::forgetTiming() {
+    std::fill(withinSince_.begin(), withinSince_.end(), std::nullopt);
+    for (ScrewStep& step : status_.steps) step.set = false;
+}
+
+int GuideSteps::position() const {
+    if (status_.phase == GuidePhase::Done) return static_cast<int>(status_.steps.size());
+    for (std::size_t i = 0; i < status_.steps.size(); ++i)
+        if (status_.steps[i].screw == status_.current) return static_cast<int>(i);
+    return -1;
+}
+
+void GuideSteps::measure(const vacuum::VacuumSnapshot& snapshot, Millis now) {
+    status_.toleranceMbar = snapshot.toleranceMbar;
+    for (std::size_t i = 0; i < status_.steps.size(); ++i) {
+        ScrewStep& step = status_.steps[i];
+        step.difference =
+            differenceOf(layout_.screws[static_cast<std::size_t>(step.screw)], snapshot);
+        step.direction = directionOf(step.difference.mbar, snapshot.toleranceMbar);
+        const bool within = step.difference.measurable &&
+                            withinTolerance(step.difference.mbar, snapshot.toleranceMbar);
+        if (!within) {
+            withinSince_[i].reset();
+            step.set = false;  // pushed out, or no longer measured
+        } else if (!withinSince_[i]) {
+            withinSince_[i] = now;
+        }
+    }
+}
+
+const GuideStatus& GuideSteps::update(const vacuum::VacuumSnapshot& snapshot, Millis now) {
+    if (last_ && now < *last_) forgetTiming();
+    last_ = now;
+    const GuidePhase before = status_.phase;
+    const int positionBefore = position();
+    status_.event = GuideEvent::None;
+    status_.current = -1;
+    measure(snapshot, now);
+
+    const bool anyMeasurable =
+        std::any_of(status_.steps.begin(), status_.steps.end(),
+                    [](const ScrewStep& s) { return s.difference.measurable; });
+    if (snapshot.activeCount() == 0 || !anyMeasurable) {
+        status_.phase = snapshot.activeCount() == 0 ? GuidePhase::WaitingForChannels
+                                                    : GuidePhase::NothingMeasurable;
+        return status_;
+    }
+    // In guide order: set each screw that has stayed within long enough, up to the first that
+    // has not; that one is to be turned now.
+    for (std::size_t i = 0; i < status_.steps.size() && status_.current < 0; ++i) {
+        ScrewStep& step = status_.steps[i];
+        if (!step.difference.measurable || step.set) continue;
+        if (withinSince_[i] && now - *withinSince_[i] >= kSettleTime)
+            step.set = true;
+        else
+            status_.current = step.screw;
+    }
+    status_.phase = status_.current < 0 ? GuidePhase::Done : GuidePhase::Adjusting;
+
+    const bool wasGuiding = before == GuidePhase::Adjusting || before == GuidePhase::Done;
+    if (status_.phase == GuidePhase::Done && before != GuidePhase::Done)
+        status_.event = GuideEvent::Finished;
+    else if (wasGuiding && position() > positionBefore)
+        status_.event = GuideEvent::MovedOn;
+    else if (wasGuiding && position() < positionBefore)
+        status_.event = GuideEvent::WentBack;
+    return status_;
+}
+
+}  // namespace zk::guide

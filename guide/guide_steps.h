@@ -1,0 +1,67 @@
+#pragma once
+// The guide through a screw layout, as a pure state machine: fed with every vacuum snapshot and
+// the time it came, it names the screw to turn now. A screw is set when its difference has
+// stayed within the tolerance at the current engine speed for two seconds; the guide then moves
+// on in guide order. When a later screw pushes a set one out, the guide goes back to it; when
+// every screw that can be measured is set, all have been within together for two seconds, and
+// the guide is done. A screw naming a switched-off channel is reported and skipped; with no
+// channel on at all the guide waits.
+#include <chrono>
+#include <optional>
+#include <vector>
+
+#include "guide/screw_difference.h"
+#include "guide/screw_layout.h"
+#include "vacuum/vacuum_snapshot.h"
+
+namespace zk::guide {
+
+using Millis = std::chrono::milliseconds;  // on any steady clock
+inline constexpr Millis kSettleTime{2000};
+
+enum class GuidePhase {
+    WaitingForChannels,  // no channel is on
+    NothingMeasurable,   // channels are on, but every screw names one that is off
+    Adjusting,           // a screw is to be set: current
+    Done,                // every measurable screw is set
+};
+
+// What this update changed, for the tone's cue and the remote view.
+enum class GuideEvent { None, MovedOn, WentBack, Finished };
+
+struct ScrewStep {
+    int screw = -1;  // index into the layout's screws
+    ScrewDifference difference;
+    Direction direction = Direction::Hold;
+    bool set = false;  // within the tolerance for kSettleTime, and still within
+};
+
+struct GuideStatus {
+    GuidePhase phase = GuidePhase::WaitingForChannels;
+    int current = -1;  // index into the layout's screws while Adjusting, else -1
+    int toleranceMbar = vacuum::kToleranceWithoutSpeed;
+    std::vector<ScrewStep> steps;  // in guide order
+    GuideEvent event = GuideEvent::None;
+};
+
+class GuideSteps {
+  public:
+    explicit GuideSteps(ScrewLayout layout);
+
+    // Takes the next snapshot; `now` never runs backwards (if it does, the timing starts over).
+    const GuideStatus& update(const vacuum::VacuumSnapshot& snapshot, Millis now);
+    const GuideStatus& status() const { return status_; }
+    const ScrewLayout& layout() const { return layout_; }
+
+  private:
+    void measure(const vacuum::VacuumSnapshot& snapshot, Millis now);
+    int position() const;  // of the current screw in guide order; steps.size() when done
+    void forgetTiming();
+
+    ScrewLayout layout_;
+    std::vector<std::optional<Millis>> withinSince_;  // per step
+    std::optional<Millis> last_;
+    GuideStatus status_;
+};
+
+}  // namespace zk::guide
