@@ -42,7 +42,9 @@ void Engine::setRpm(double rpm) {
 }
 
 int Engine::peak(int channel) const {
-    const int peak = 160 - static_cast<int>(rpm_) / 100 + options_.imbalance[channel & 3];
+    const double screwEffect = 1200.0 / std::max(1200.0, rpm_);
+    const int screws = static_cast<int>(std::lround(linkage_.shifts()[channel & 3] * screwEffect));
+    const int peak = 160 - static_cast<int>(rpm_) / 100 + options_.imbalance[channel & 3] + screws;
     return std::clamp(peak, kBaseVacuum + 70, 200);
 }
 
@@ -51,11 +53,12 @@ Block Engine::block(int channel) {
     if (!running_) return samples;
     const double revsPerSample = kSampleSeconds * rpm_ / 60.0;
     const double channelShift = static_cast<double>(channel) / std::max(1, options_.channels);
-    const int height = peak(channel) - kBaseVacuum;
+    const int top = peak(channel);
+    const int height = top - kBaseVacuum;
     for (int t = 0; t < kBlockSamples; ++t) {
         const double phase = revolutions_ - (kBlockSamples - 1 - t) * revsPerSample - channelShift;
         const int value = kBaseVacuum + static_cast<int>(height * pulse(phase));
-        samples[t] = std::clamp(value + random_.between(-1, 1), 0, peak(channel));
+        samples[t] = std::clamp(value + random_.between(-1, 1), 0, top);
     }
     return samples;
 }

@@ -7,6 +7,7 @@
 #include "sim/messages.h"
 #include "sim/options.h"
 #include "sim/random.h"
+#include "sim/throttle_linkage.h"
 
 namespace zk::sim {
 
@@ -30,8 +31,11 @@ class Engine {
 
     // The channel's latest 240 samples (0.5 ms apart, the last one at the current moment).
     Block block(int channel);
-    // Peak vacuum of the channel at the current speed, imbalance included (at most 200).
+    // Peak vacuum of the channel at the current speed, imbalance and screws included (at most
+    // 200). The screws act fully up to 1200 rpm and less as the throttles open further.
     int peak(int channel) const;
+    // The adjusting screws; none until a linkage is given.
+    ThrottleLinkage& linkage() { return linkage_; }
 
   private:
     const Options& options_;
@@ -41,6 +45,7 @@ class Engine {
     bool running_ = true;
     bool started_ = false;
     TimePoint last_{};
+    ThrottleLinkage linkage_;
 };
 
 // The sync-log run: idle, a slow rise to about 4000 rpm, then a sudden drop back to idle.
