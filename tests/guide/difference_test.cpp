@@ -121,6 +121,14 @@ TEST(ScrewDifference, LayoutsTimesDeviationsGiveEachScrewsDifferenceAndOrder) {
     }
 }
 
+TEST(ScrewDifference, ComesFromTheDampedDeviationsNotTheLatestPeaks) {
+    vacuum::VacuumSnapshot s = snapshotWith({3, -3, 0, 0}, {true, true, false, false});
+    s.channels[0].peak = 140;  // a fresh jump the damped numbers on the screen do not show yet
+    s.channels[0].rawDeviation = 20;
+    s.channels[1].rawDeviation = -20;
+    EXPECT_DOUBLE_EQ(differenceOf(twoCylinderLayout().screws[0], s).mbar, 6);
+}
+
 struct DirectionCase {
     double mbar;
     int tolerance;
