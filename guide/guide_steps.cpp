@@ -6,7 +6,7 @@
 namespace zk::guide {
 
 GuideSteps::GuideSteps(ScrewLayout layout) : layout_(std::move(layout)) {
-    for (const int index : guideOrder(layout_)) status_.steps.push_back({index, {}, {}, false});
+    for (const int index : guideOrder(layout_)) status_.steps.push_back({index, {}, {}, false, {}});
     withinSince_.resize(status_.steps.size());
 }
 
@@ -37,6 +37,7 @@ void GuideSteps::measure(const vacuum::VacuumSnapshot& snapshot, Millis now) {
         } else if (!withinSince_[i]) {
             withinSince_[i] = now;
         }
+        step.within = withinSince_[i] ? now - *withinSince_[i] : Millis{0};
     }
 }
 
@@ -62,7 +63,7 @@ const GuideStatus& GuideSteps::update(const vacuum::VacuumSnapshot& snapshot, Mi
     for (std::size_t i = 0; i < status_.steps.size() && status_.current < 0; ++i) {
         ScrewStep& step = status_.steps[i];
         if (!step.difference.measurable || step.set) continue;
-        if (withinSince_[i] && now - *withinSince_[i] >= kSettleTime)
+        if (step.within >= kSettleTime)
             step.set = true;
         else
             status_.current = step.screw;

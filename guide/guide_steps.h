@@ -34,6 +34,7 @@ struct ScrewStep {
     ScrewDifference difference;
     Direction direction = Direction::Hold;
     bool set = false;  // within the tolerance for kSettleTime, and still within
+    Millis within{0};  // how long it has been within the tolerance without a break; 0 when out
 };
 
 struct GuideStatus {

@@ -59,6 +59,8 @@ TEST(GuideSteps, AScrewIsSetAfterTwoSecondsWithinTheToleranceThenTheNextOne) {
     s.hold(1875ms, {4, 0, 20, 0});  // within, but not yet for two seconds
     EXPECT_EQ(s.current(), "A");
     EXPECT_EQ(s.step("A").direction, Direction::Hold);
+    EXPECT_EQ(s.step("A").within, 1750ms);
+    EXPECT_EQ(s.step("B").within, 0ms);
     s.hold(250ms, {4, 0, 20, 0});
     EXPECT_EQ(s.current(), "B");
     EXPECT_TRUE(s.step("A").set);
