@@ -4,29 +4,14 @@
 #include <chrono>
 
 #include "remote/access_token.h"
+#include "remote/request_head.h"
 
 namespace zk::remote {
+
 qint64 RemoteLink::nowMs() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
-
-namespace {
-
-// The head of a request (up to its blank line) asks to leave HTTP for another protocol.
-bool asksForUpgrade(const QByteArray& head) {
-    for (const QByteArray& line : head.split('\n'))
-        if (line.toLower().startsWith("upgrade:")) return true;
-    return false;
-}
-
-// The target of a request's first line ("GET /stream?t=... HTTP/1.1").
-QUrl targetOf(const QByteArray& head) {
-    const QList<QByteArray> words = head.left(head.indexOf('\r')).split(' ');
-    return words.size() >= 2 ? QUrl::fromEncoded(words[1]) : QUrl();
-}
-
-}  // namespace
 
 RemoteLink::RemoteLink(const QByteArray& token, QObject* parent)
     : QTcpSocket(parent), token_(token), moved_(nowMs()) {
@@ -73,12 +58,12 @@ void RemoteLink::count() {
     if (pending_ > kMaxRequestBytes) return refuse("413 Payload Too Large");
     if (stream_ || head_done_) return;
     head_ += peek(fresh);
-    const qsizetype end = head_.indexOf("\r\n\r\n");
-    if (end < 0) return;
+    const RequestHead head = readRequestHead(head_);
+    if (!head.complete) return;
     head_done_ = true;
-    head_.truncate(end);
-    if (asksForUpgrade(head_))
-        refuse(sameToken(tokenOf(targetOf(head_)), token_) ? "400 Bad Request" : "403 Forbidden");
+    head_.clear();
+    if (head.upgrade)
+        refuse(sameToken(tokenOf(head.target), token_) ? "400 Bad Request" : "403 Forbidden");
 }
 
 // The one answer this link gets. Nobody reads the link any more: the HTTP server's handler,
