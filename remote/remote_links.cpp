@@ -1,7 +1,12 @@
 #include "remote/remote_links.h"
 
+#include <sys/ioctl.h>
+
 #include <algorithm>
 #include <chrono>
+#if defined(__linux__)
+#include <linux/sockios.h>
+#endif
 
 #include "remote/access_token.h"
 #include "remote/request_head.h"
@@ -34,7 +39,18 @@ void RemoteLink::becomeStream() {
     stream_ = true;
     deadline_.stop();
     setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, kStreamSendBufferBytes);
+    setSocketOption(QAbstractSocket::LowDelayOption, 1);  // an update leaves at once, whole
     moved();
+}
+
+qint64 RemoteLink::unsentBytes() const {
+    qint64 unsent = bytesToWrite();
+#if defined(__linux__) && defined(SIOCOUTQNSD)
+    int queued = 0;
+    if (socketDescriptor() >= 0 && ::ioctl(int(socketDescriptor()), SIOCOUTQNSD, &queued) == 0)
+        unsent += queued;
+#endif
+    return unsent;
 }
 
 void RemoteLink::moved() {

@@ -34,9 +34,12 @@ class RemoteLink : public QTcpSocket {
 
     // A whole request came: the count starts again, the link has time for its answer.
     void requestDone();
-    // The link carries a stream from now on: no deadline, a small send buffer.
+    // The link carries a stream from now on: no deadline, a small send buffer, no delay.
     void becomeStream();
     bool isStream() const { return stream_; }
+    // Bytes written to this link that have not left yet: in our buffer, or in the system's
+    // buffer not yet sent (the other side's window is full). Bytes on their way are not counted.
+    qint64 unsentBytes() const;
     // Milliseconds (monotonic clock) when this link last moved: opened, a whole request, or
     // bytes of its answer handed on.
     qint64 lastMoved() const { return moved_; }

@@ -157,7 +157,7 @@ void RemoteServer::pushUpdate() {
     const qint64 now = RemoteLink::nowMs();
     std::vector<RemoteLink*> stalled;
     for (const auto& viewer : front_->viewers) {
-        if (viewer->bytesToWrite() == 0) {
+        if (viewer->unsentBytes() == 0) {
             viewer->write(event);
             continue;
         }

@@ -222,6 +222,7 @@ TEST_F(RemoteServerTest, SlowViewerStaysNearTheNewestState) {
     const qint64 newest = slow.newestTime();
     ASSERT_GE(newest, 0) << slow.received().left(300).constData();
     const qint64 behind = programClockMs() - newest;
+    RecordProperty("behind_ms", static_cast<int>(behind));  // in the XML report
     EXPECT_LE(behind, 4000) << "the phone shows a state " << behind << " ms old";
     EXPECT_GT(server.droppedUpdates(), 0u);
 }
