@@ -70,16 +70,23 @@ constexpr char kScript[] = R"js(
   var WORDS = {
     de: {rpm: 'U/min', nodata: 'keine Daten', wait: 'Verbindung \u2026', live: 'live',
          lost: 'getrennt', ref: 'Bezug: Zylinder ', mid: 'Bezug: Mitte', tol: 'Toleranz \u00b1',
-         cyl: 'Zyl. ', other: 'keine Messung', gone: 'kein Tester'},
+         cyl: 'Zyl. ', other: 'keine Messung', gone: 'kein Tester', delayed: 'verz\u00f6gert',
+         newcode: 'Neuen Code scannen', refused: 'Fernanzeige neu gestartet',
+         full: 'h\u00f6chstens 8 Zuschauer', later: 'gleich neuer Versuch'},
     en: {rpm: 'rpm', nodata: 'no data', wait: 'connecting \u2026', live: 'live',
          lost: 'disconnected', ref: 'reference: cylinder ', mid: 'reference: middle',
-         tol: 'tolerance \u00b1', cyl: 'cyl. ', other: 'no measurement', gone: 'no tester'}
+         tol: 'tolerance \u00b1', cyl: 'cyl. ', other: 'no measurement', gone: 'no tester',
+         delayed: 'delayed', newcode: 'scan the new code', refused: 'remote view restarted',
+         full: 'at most 8 viewers', later: 'trying again shortly'}
   };
   var lang = (navigator.language || '').slice(0, 2) === 'de' ? 'de' : 'en';
   var token = new URLSearchParams(location.search).get('t') || '';
   var $ = function (id) { return document.getElementById(id); };
   var bars = [];
-  var source = null, watchdog = 0;
+  var source = null, watchdog = 0, refused = false;
+  // How old the state shown is: the program's clock against ours, the smallest difference seen
+  // on this link counting as no delay.
+  var fastest = Infinity, shownTime = null, live = false;
 
   function put(el, text) { if (el.textContent !== text) el.textContent = text; }
   function show(el, on) { el.hidden = !on; }
@@ -104,12 +111,19 @@ constexpr char kScript[] = R"js(
     put($('status'), text);
     $('status').className = bad ? 'bad' : '';
   }
-  function noData(text) {
+  function noData(text, big) {
     var w = WORDS[lang];
+    live = false;
     show($('nodata'), true);
-    put($('nodata'), w.nodata);
+    put($('nodata'), big || w.nodata);
     document.body.className = 'stale';
     status(text || w.lost, true);
+  }
+  function age() { return performance.now() - shownTime - fastest; }
+  function liveOrDelayed() {
+    if (!live) return;
+    var late = age() > 2000;
+    status(late ? WORDS[lang].delayed : WORDS[lang].live, late);
   }
   function signed(n) { return (n > 0 ? '+' : '') + n; }
   function drawBars(s) {
@@ -125,7 +139,7 @@ constexpr char kScript[] = R"js(
       b.bar.style.height = Math.max(0.8, Math.abs(pct(d))) + '%';
       b.bar.className = 'bar' + (Math.abs(d) > tol ? ' out' : '');
       put(b.dev, c.active ? signed(d) : '\u2013');
-      put(b.peak, c.active ? '-' + (c.peak | 0) + ' mbar' : '\u00a0');
+      put(b.peak, c.active ? signed(-(c.peak | 0)) + ' mbar' : '\u00a0');
       put(b.name, WORDS[lang].cyl + (i + 1));
     }
   }
@@ -166,7 +180,14 @@ constexpr char kScript[] = R"js(
     if (!s.live) return noData(w.gone);
     show($('nodata'), false);
     document.body.className = '';
-    status(w.live, false);
+    live = true;
+    liveOrDelayed();
+  }
+  function stamp(s) {
+    var t = Number(s.time);
+    if (!isFinite(t)) return;
+    shownTime = t;
+    fastest = Math.min(fastest, performance.now() - t);
   }
   // A silent stream for three seconds counts as a dropped link: open it afresh.
   function arm(ms, then) {
@@ -174,23 +195,46 @@ constexpr char kScript[] = R"js(
     watchdog = setTimeout(then, ms);
   }
   function connect() {
+    if (refused) return;
     if (source) source.close();
+    fastest = Infinity;
     source = new EventSource('stream?t=' + encodeURIComponent(token));
     source.onmessage = function (e) {
       arm(3000, lost);
       var s;
       try { s = JSON.parse(e.data); } catch (x) { return; }
+      stamp(s);
       draw(s);
     };
     source.onerror = function () {
       noData();
-      if (source.readyState === 2) arm(2000, connect);
+      if (source.readyState === 2) { arm(3000, lost); whyRefused(); }
     };
     arm(3000, lost);
+  }
+  // The stream was refused; its answer says why: a token from an earlier switch-on (the page
+  // stops: only the new code helps) or all places taken (it tries again later).
+  function whyRefused() {
+    var stop = new AbortController();
+    fetch('stream?t=' + encodeURIComponent(token), {cache: 'no-store', signal: stop.signal})
+      .then(function (r) {
+        stop.abort();
+        var w = WORDS[lang];
+        if (r.status === 403) return giveUp();
+        if (r.status === 503) { noData(w.later, w.full); return arm(10000, connect); }
+        arm(2000, connect);
+      }, function () { arm(2000, connect); });
+  }
+  function giveUp() {
+    refused = true;
+    clearTimeout(watchdog);
+    if (source) source.close();
+    noData(WORDS[lang].refused, WORDS[lang].newcode);
   }
   function lost() { noData(); connect(); }
   buildBars();
   noData(WORDS[lang].wait);
+  setInterval(liveOrDelayed, 500);
   connect();
 })();
 )js";

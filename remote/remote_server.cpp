@@ -4,8 +4,6 @@
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
 #include <QPointer>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <vector>
 
 #include "remote/access_token.h"
@@ -15,65 +13,15 @@ namespace zk::remote {
 
 using Status = QHttpServerResponder::StatusCode;
 
-// A link that counts the bytes of the request under way and refuses it when they pass
-// kMaxRequestBytes. Its readyRead handler is connected before Qt's HTTP server connects its own,
-// so it sees every fragment first.
-class LimitedSocket : public QTcpSocket {
-    Q_OBJECT
-  public:
-    explicit LimitedSocket(QObject* parent) : QTcpSocket(parent) {
-        connect(this, &QIODevice::readyRead, this, &LimitedSocket::count);
-    }
-    void requestDone() { pending_ = 0; }
-    bool viewer = false;
-
-  private:
-    void count() {
-        pending_ += bytesAvailable();
-        if (pending_ <= kMaxRequestBytes) return;
-        // Nobody reads this link any more: the HTTP server's handler, connected after this
-        // one, is not called for this fragment nor any later one.
-        disconnect(this, &QIODevice::readyRead, nullptr, nullptr);
-        readAll();
-        write("HTTP/1.1 413 Payload Too Large\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
-        disconnectFromHost();
-    }
-    qint64 pending_ = 0;
-};
-
-// The listening port: every accepted link is a LimitedSocket; beyond kMaxConnections open links
-// a new one is closed at once.
-class GuardedTcpServer : public QTcpServer {
-  public:
-    using QTcpServer::QTcpServer;
-
-  protected:
-    void incomingConnection(qintptr descriptor) override {
-        auto* socket = new LimitedSocket(this);
-        if (!socket->setSocketDescriptor(descriptor) || open_ >= kMaxConnections) {
-            socket->abort();
-            socket->deleteLater();
-            return;
-        }
-        ++open_;
-        connect(socket, &QObject::destroyed, this, [this] { --open_; });
-        connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
-        addPendingConnection(socket);
-    }
-
-  private:
-    int open_ = 0;
-};
-
 // Qt's HTTP server parses the requests; every complete one comes here.
 class HttpFront : public QAbstractHttpServer {
   public:
     HttpFront(RemoteServer& owner) : owner_(owner) {}
 
-    std::vector<QPointer<LimitedSocket>> viewers;
+    std::vector<QPointer<RemoteLink>> viewers;
 
     int liveViewers() {
-        std::erase_if(viewers, [](const QPointer<LimitedSocket>& s) {
+        std::erase_if(viewers, [](const QPointer<RemoteLink>& s) {
             return !s || s->state() != QAbstractSocket::ConnectedState;
         });
         return static_cast<int>(viewers.size());
@@ -81,9 +29,13 @@ class HttpFront : public QAbstractHttpServer {
 
   protected:
     bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override {
-        auto* link = qobject_cast<LimitedSocket*>(socket);
-        if (!link || link->viewer) {  // a stream's link sends no more requests
+        auto* link = qobject_cast<RemoteLink*>(socket);
+        if (!link) {
             socket->abort();
+            return true;
+        }
+        if (link->isStream()) {  // a stream's link sends no more requests: it ends, but what it
+            link->disconnectFromHost();  // was sent (the stream's header) still goes out
             return true;
         }
         link->requestDone();
@@ -95,7 +47,7 @@ class HttpFront : public QAbstractHttpServer {
     }
 
   private:
-    void answer(const QHttpServerRequest& request, LimitedSocket* socket) {
+    void answer(const QHttpServerRequest& request, RemoteLink* socket) {
         QHttpServerResponder responder = makeResponder(request, socket);
         if (!sameToken(tokenOf(request.url()), owner_.token_)) {
             responder.write(QByteArray(),
@@ -148,7 +100,8 @@ RemoteServer::~RemoteServer() {
 bool RemoteServer::start(const QHostAddress& address, quint16 port, QString* error) {
     stop();
     auto front = std::make_unique<HttpFront>(*this);
-    auto* tcp = new GuardedTcpServer(front.get());
+    const QByteArray token = newAccessToken();
+    auto* tcp = new LinkGate(token, front.get());
     if (!tcp->listen(address, port)) {
         if (error) *error = tcp->errorString();
         return false;
@@ -157,8 +110,9 @@ bool RemoteServer::start(const QHostAddress& address, quint16 port, QString* err
     front_ = std::move(front);
     address_ = address;
     port_ = tcp->serverPort();
-    token_ = newAccessToken();
+    token_ = token;
     dropped_ = 0;
+    dropped_viewers_ = 0;
     tick_.start();
     return true;
 }
@@ -177,9 +131,9 @@ int RemoteServer::viewerCount() const {
     return front_ ? front_->liveViewers() : 0;
 }
 
-void RemoteServer::addViewer(LimitedSocket* socket) {
-    socket->viewer = true;
-    socket->write(
+void RemoteServer::addViewer(RemoteLink* link) {
+    link->becomeStream();
+    link->write(
         "HTTP/1.1 200 OK\r\n"
         "Content-Type: text/event-stream; charset=utf-8\r\n"
         "Cache-Control: no-store\r\n"
@@ -187,25 +141,33 @@ void RemoteServer::addViewer(LimitedSocket* socket) {
         "Connection: keep-alive\r\n"
         "\r\n"
         "retry: 2000\n\n");
-    socket->write("data: " + source_() + "\n\n");
-    connect(socket, &QAbstractSocket::disconnected, this,
+    link->write("data: " + source_() + "\n\n");
+    connect(link, &QAbstractSocket::disconnected, this,
             [this] { emit viewersChanged(viewerCount()); });
-    front_->viewers.emplace_back(socket);
+    front_->viewers.emplace_back(link);
     emit viewersChanged(viewerCount());
 }
 
+// A viewer still holding part of an update gets nothing new: when it has taken that, the next
+// update brings the whole state again, fresh. One that took nothing for kStalledSeconds (a
+// frozen tab) is dropped and its place is free.
 void RemoteServer::pushUpdate() {
     if (!front_ || front_->liveViewers() == 0) return;
     const QByteArray event = "data: " + source_() + "\n\n";
+    const qint64 now = RemoteLink::nowMs();
+    std::vector<RemoteLink*> stalled;
     for (const auto& viewer : front_->viewers) {
-        if (viewer->bytesToWrite() > kMaxBacklogBytes) {
-            ++dropped_;  // the phone is behind: it gets the state after next instead
+        if (viewer->unsentBytes() == 0) {
+            viewer->write(event);
             continue;
         }
-        viewer->write(event);
+        ++dropped_;
+        if (now - viewer->lastMoved() >= kStalledSeconds * 1000) stalled.push_back(viewer);
+    }
+    for (RemoteLink* viewer : stalled) {  // closing changes the list of viewers
+        ++dropped_viewers_;
+        viewer->abort();
     }
 }
 
 }  // namespace zk::remote
-
-#include "remote_server.moc"

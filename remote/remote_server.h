@@ -2,9 +2,11 @@
 // The remote view's web server: one page and its live stream (server-sent events), nothing else.
 // Off until start(); every request needs the token of this switch-on (else 403 and nothing
 // more), only GET is answered, a request over kMaxRequestBytes is refused, at most kMaxViewers
-// streams run at once. The stream carries the state the source gives, kUpdatesPerSecond times a
-// second; a viewer whose link is behind misses updates instead of piling them up, so a slow
-// phone never holds up the window. stop() (and the destructor) close the port and every link.
+// streams run at once (links and their limits: remote_links.h). The stream carries the state the
+// source gives, kUpdatesPerSecond times a second; a viewer that has not taken the last update yet
+// misses the next ones instead of piling them up, so a slow phone gets the newest state, not a
+// backlog, and never holds up the window. A viewer that takes nothing for kStalledSeconds is
+// dropped. stop() (and the destructor) close the port and every link.
 #include <QByteArray>
 #include <QHostAddress>
 #include <QObject>
@@ -13,13 +15,13 @@
 #include <functional>
 #include <memory>
 
+#include "remote/remote_links.h"
+
 namespace zk::remote {
 
 inline constexpr int kMaxViewers = 8;
-inline constexpr qint64 kMaxRequestBytes = 8 * 1024;
-inline constexpr int kMaxConnections = 32;             // open links of any kind, streams included
-inline constexpr int kUpdatesPerSecond = 12;           // the page wants at least 10
-inline constexpr qint64 kMaxBacklogBytes = 16 * 1024;  // unsent bytes beyond which updates drop
+inline constexpr int kUpdatesPerSecond = 12;  // the page wants at least 10
+inline constexpr int kStalledSeconds = 10;    // a viewer taking nothing this long is dropped
 
 class HttpFront;
 
@@ -43,6 +45,8 @@ class RemoteServer : public QObject {
     int viewerCount() const;
     // Updates a slow viewer missed since start (its link was behind).
     quint64 droppedUpdates() const { return dropped_; }
+    // Viewers dropped since start because they took nothing for kStalledSeconds.
+    quint64 droppedViewers() const { return dropped_viewers_; }
 
   signals:
     void viewersChanged(int count);
@@ -50,7 +54,7 @@ class RemoteServer : public QObject {
   private:
     friend class HttpFront;
     void pushUpdate();
-    void addViewer(class LimitedSocket* socket);
+    void addViewer(RemoteLink* link);
 
     Source source_;
     std::unique_ptr<HttpFront> front_;
@@ -59,6 +63,7 @@ class RemoteServer : public QObject {
     QByteArray token_;
     QTimer tick_;
     quint64 dropped_ = 0;
+    quint64 dropped_viewers_ = 0;
 };
 
 }  // namespace zk::remote

@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <chrono>
 
 namespace zk::remote {
 namespace {
@@ -39,9 +40,15 @@ QJsonArray readingsOf(const std::vector<zk::modes::InstrumentReading>& readings)
 
 }  // namespace
 
+qint64 programClockMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
 QByteArray toJson(const RemoteState& state) {
     const auto& v = state.vacuum;
     QJsonObject o{
+        {"time", state.timeMs},
         {"live", state.live},
         {"lang", state.english ? "en" : "de"},
         {"view", viewName(state.view)},

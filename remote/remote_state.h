@@ -2,6 +2,7 @@
 // What the phone page shows, as plain values taken from the snapshots the vacuum pipeline and
 // the instrument pages publish, and its JSON form sent on the live stream.
 #include <QByteArray>
+#include <QtGlobal>
 #include <vector>
 
 #include "modes/instrument_reading.h"
@@ -16,6 +17,7 @@ enum class View {
 };
 
 struct RemoteState {
+    qint64 timeMs = 0;  // the program's clock when the state was taken (programClockMs())
     bool live = false;  // the tester is there (or a recording plays); else the page says "no data"
     bool english = false;  // the program's language: the page's few words follow it
     View view = View::Other;
@@ -23,7 +25,11 @@ struct RemoteState {
     std::vector<zk::modes::InstrumentReading> readings;  // the instrument page's readings
 };
 
-// {"live":true,"lang":"de","view":"vacuum","seq":12,"rpm":1200,"reference":0,"tolerance":5,
+// The program's clock for the page: monotonic milliseconds. The page measures how old what it
+// shows is by the difference to its own clock, taking the smallest difference it saw as no delay.
+qint64 programClockMs();
+
+// {"time":81234567,"live":true,"lang":"de","view":"vacuum","seq":12,"rpm":1200,"reference":0,"tolerance":5,
 //  "ready":false,"channels":[{"active":true,"peak":210,"deviation":-3},...],"readings":[]}
 // Outside texts (reading values, units, verdicts) travel as JSON strings; the page shows them as
 // plain text.

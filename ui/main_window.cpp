@@ -180,7 +180,7 @@ void TForm1::buildLayout() {
             .live = [this] { return state_.deviceOpen.load() || state_.playbackActive; },
             .english = [this] { return languageIndex() == 1; },
         },
-        this);
+        this, *this);
     buildHistory();
     parts_->menu_return = std::make_unique<zk::MainMenuReturn>(*parts_->dispatch_target, *parts_);
     connect(&parts_->timer9, &QTimer::timeout, this, [this] { parts_->menu_return->tick(); });

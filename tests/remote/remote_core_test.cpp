@@ -12,6 +12,7 @@
 #include "remote/qr_matrix.h"
 #include "remote/remote_page.h"
 #include "remote/remote_state.h"
+#include "remote/request_head.h"
 
 using namespace zk::remote;
 
@@ -57,6 +58,31 @@ TEST(AccessToken, IsTakenFromTheQueryAsSent) {
         {"http://h/?t=abc#t=def", "abc"},
     };
     for (const Case& c : cases) EXPECT_EQ(tokenOf(QUrl(c.url)), c.token) << c.url;
+}
+
+TEST(RequestHead, WholeHeadUpgradeAndTarget) {
+    struct Case {
+        QByteArray bytes;
+        bool complete;
+        bool upgrade;
+        const char* target;
+    } cases[] = {
+        {"GET /?t=ab HTTP/1.1\r\nHost: a\r\n\r\n", true, false, "/?t=ab"},
+        {"GET /stream?t=ab HTTP/1.1\r\nHost: a\r\n", false, false, ""},  // half a head
+        {"GET /stream HTTP/1.1\r\nUpgrade: websocket\r\n\r\n", true, true, "/stream"},
+        {"GET / HTTP/1.1\r\nuPgRaDe:h2c\r\n\r\n", true, true, "/"},
+        {"GET / HTTP/1.1\r\nX-Upgrade: websocket\r\n\r\n", true, false, "/"},
+        {"GET / HTTP/1.1\r\n\r\nUpgrade: websocket\r\n\r\n", true, false, "/"},  // in the body
+        {"Upgrade: websocket\r\n\r\n", true, false, "websocket"},  // the first line is no header
+        {"\r\n\r\n", true, false, ""},
+        {"", false, false, ""},
+    };
+    for (const Case& c : cases) {
+        const RequestHead head = readRequestHead(c.bytes);
+        EXPECT_EQ(head.complete, c.complete) << c.bytes.constData();
+        EXPECT_EQ(head.upgrade, c.upgrade) << c.bytes.constData();
+        EXPECT_EQ(head.target.toString(), QString(c.target)) << c.bytes.constData();
+    }
 }
 
 TEST(ListenAddress, SettingTexts) {

@@ -9,14 +9,36 @@
 #include "http_client.h"
 #include "remote/remote_page.h"
 #include "remote/remote_server.h"
+#include "remote/remote_state.h"
+#include "slow_reader.h"
 
 using namespace zk::remote;
 using zk::test::get;
 using zk::test::Link;
 using zk::test::request;
+using zk::test::SlowReader;
 using zk::test::spinUntil;
 
 namespace {
+
+// What the program sends on a vacuum page, at its real size: engine speed, four channels.
+QByteArray vacuumUpdate(int rpm) {
+    RemoteState s;
+    s.timeMs = programClockMs();
+    s.live = true;
+    s.view = View::Vacuum;
+    s.vacuum.sequence = static_cast<std::uint64_t>(s.timeMs);
+    s.vacuum.rpm = rpm;
+    s.vacuum.referenceChannel = 1;
+    s.vacuum.toleranceMbar = zk::vacuum::toleranceAt(rpm);
+    for (int c = 0; c < 4; ++c) s.vacuum.channels[c] = {true, 205 + 3 * c, 3 * c - 4};
+    return toJson(s);
+}
+
+// Runs the event loop for `ms`.
+void pass(int ms) {
+    spinUntil([] { return false; }, ms);
+}
 
 class RemoteServerTest : public ::testing::Test {
   protected:
@@ -33,12 +55,11 @@ class RemoteServerTest : public ::testing::Test {
 
     int sourceCalls = 0;
     int rpm = 1200;
-    QString padding;
+    bool realUpdates = false;  // the program's vacuum state instead of {"rpm":...}
     RemoteServer server{[this] {
         ++sourceCalls;
-        QJsonObject o{{"rpm", rpm}};
-        if (!padding.isEmpty()) o["pad"] = padding;
-        return QJsonDocument(o).toJson(QJsonDocument::Compact);
+        if (realUpdates) return vacuumUpdate(rpm);
+        return QJsonDocument(QJsonObject{{"rpm", rpm}}).toJson(QJsonDocument::Compact);
     }};
 };
 
@@ -84,13 +105,49 @@ TEST_F(RemoteServerTest, OnlyGetIsAnsweredAndNothingChanges) {
     EXPECT_EQ(server.viewerCount(), 0);
 }
 
-TEST_F(RemoteServerTest, WebSocketUpgradeIsNotTaken) {
-    const Link reply = request(
-        server.port(),
-        "GET " + withToken("/stream") +
-            " HTTP/1.1\r\nHost: a\r\nConnection: Upgrade\r\nUpgrade: websocket\r\n"
-            "Sec-WebSocket-Version: 13\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n\r\n");
-    EXPECT_NE(reply.status(), 101);
+// Counts what the program writes to its log while a test step runs.
+class LogCount {
+  public:
+    LogCount() {
+        lines_ = 0;
+        previous_ = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext&, const QString&) { ++lines_; });
+    }
+    ~LogCount() { qInstallMessageHandler(previous_); }
+    int lines() const { return lines_; }
+
+  private:
+    static inline int lines_ = 0;
+    QtMessageHandler previous_;
+};
+
+// A WebSocket upgrade is not taken: one answer (the token is checked first as always), the link
+// closed, nothing in the log that anyone on the network could fill it with.
+TEST_F(RemoteServerTest, WebSocketUpgradeGetsOneAnswerAndIsNotTaken) {
+    const QByteArray upgrade =
+        " HTTP/1.1\r\nHost: a\r\nConnection: Upgrade\r\nUpgrade: websocket\r\n"
+        "Sec-WebSocket-Version: 13\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n\r\n";
+    struct Case {
+        QByteArray target;
+        int status;
+    } cases[] = {
+        {withToken("/stream"), 400},
+        {withToken("/"), 400},
+        {"/stream", 403},
+        {"/stream?t=0123", 403},
+    };
+    for (const Case& c : cases) {
+        LogCount log;
+        Link link;
+        ASSERT_TRUE(link.open(server.port()));
+        link.send("GET " + c.target + upgrade);
+        spinUntil([&] { return link.closed; });
+        pass(100);  // anything sent after the first answer
+        EXPECT_TRUE(link.closed) << c.target.constData();
+        EXPECT_EQ(link.status(), c.status) << c.target.constData();
+        EXPECT_EQ(link.received.count("HTTP/1.1 "), 1) << link.received.constData();
+        EXPECT_EQ(log.lines(), 0) << c.target.constData();
+    }
     EXPECT_EQ(server.viewerCount(), 0);
 }
 
@@ -138,17 +195,146 @@ TEST_F(RemoteServerTest, NinthViewerIsRefusedPolitely) {
 }
 
 TEST_F(RemoteServerTest, SlowViewerMissesUpdatesInsteadOfQueuingThem) {
-    rpm = 1000;
-    auto slow = viewer();
-    ASSERT_EQ(slow->status(), 200);
-    // The phone stops reading; with large updates its link fills up within a second.
-    QObject::disconnect(slow->socket.get(), &QIODevice::readyRead, nullptr, nullptr);
-    slow->socket->setReadBufferSize(1);
-    padding = QString(256 * 1024, 'x');
-    ASSERT_TRUE(spinUntil([&] { return server.droppedUpdates() > 0; }, 5000));
-    padding.clear();
+    realUpdates = true;
+    SlowReader slow(server.port());
+    ASSERT_TRUE(slow.connected());
+    slow.send(get(withToken("/stream")));
+    // The phone takes nothing: within a few seconds its link is full and updates pass it by.
+    ASSERT_TRUE(spinUntil([&] { return server.droppedUpdates() > 0; }, 10000));
+    EXPECT_EQ(server.viewerCount(), 1);
     auto fresh = viewer();
     EXPECT_EQ(fresh->status(), 200) << "the others are served as before";
+}
+
+// A phone on a slow network (2 KB/s, about half of what the stream would need) sees the state of
+// a moment ago, not a backlog that grows older the longer it watches.
+TEST_F(RemoteServerTest, SlowViewerStaysNearTheNewestState) {
+    realUpdates = true;
+    SlowReader slow(server.port());
+    ASSERT_TRUE(slow.connected());
+    slow.send(get(withToken("/stream")));
+    constexpr int kStepMs = 100, kBytesPerStep = 200, kSeconds = 30;
+    for (int step = 0; step < kSeconds * 1000 / kStepMs && !slow.closed(); ++step) {
+        pass(kStepMs);
+        slow.take(kBytesPerStep);
+    }
+    ASSERT_FALSE(slow.closed()) << "a slow viewer keeps its stream";
+    const qint64 newest = slow.newestTime();
+    ASSERT_GE(newest, 0) << slow.received().left(300).constData();
+    const qint64 behind = programClockMs() - newest;
+    RecordProperty("behind_ms", static_cast<int>(behind));  // in the XML report
+    EXPECT_LE(behind, 4000) << "the phone shows a state " << behind << " ms old";
+    EXPECT_GT(server.droppedUpdates(), 0u);
+}
+
+// A frozen tab (connected, reading nothing) gives its place up; the ninth phone then gets in.
+TEST_F(RemoteServerTest, FrozenViewerIsDroppedAndItsPlaceFreed) {
+    realUpdates = true;
+    std::vector<std::unique_ptr<Link>> viewers;
+    for (int i = 0; i < kMaxViewers - 1; ++i) {
+        viewers.push_back(viewer());
+        ASSERT_EQ(viewers.back()->status(), 200) << i;
+    }
+    SlowReader frozen(server.port());
+    ASSERT_TRUE(frozen.connected());
+    frozen.send(get(withToken("/stream")));
+    ASSERT_TRUE(spinUntil([&] { return server.viewerCount() == kMaxViewers; }));
+    EXPECT_EQ(request(server.port(), get(withToken("/stream"))).status(), 503);
+    // Its link fills within seconds, then it has kStalledSeconds to take something.
+    ASSERT_TRUE(spinUntil([&] { return server.viewerCount() < kMaxViewers; },
+                          (kStalledSeconds + 20) * 1000));
+    EXPECT_EQ(server.droppedViewers(), 1u);
+    EXPECT_EQ(server.viewerCount(), kMaxViewers - 1) << "the phones that read keep watching";
+    EXPECT_EQ(viewer()->status(), 200);
+}
+
+// Links that send nothing, or half a request, are what anyone on the network can open without
+// the token. Holding many of them must not keep a phone from the page or its stream.
+TEST_F(RemoteServerTest, IdleLinksCannotLockPhonesOut) {
+    std::vector<std::unique_ptr<Link>> idle;
+    for (int i = 0; i < 40; ++i) {
+        auto link = std::make_unique<Link>();
+        if (link->open(server.port()) && i % 2 == 1)
+            link->send("GET /?t=" + server.token() + " HTTP/1.1\r\nHost: a\r\n");
+        idle.push_back(std::move(link));
+    }
+    pass(200);
+    // A phone that gets no answer tries again, for at most 15 s.
+    int status = 0;
+    QDeadlineTimer deadline(15000);
+    for (int attempt = 0; attempt < 30 && status == 0 && !deadline.hasExpired(); ++attempt)
+        status = request(server.port(), get(withToken("/"))).status();
+    EXPECT_EQ(status, 200);
+    EXPECT_EQ(viewer()->status(), 200);
+}
+
+TEST_F(RemoteServerTest, OneAddressKeepsOnlyItsNewestIdleLinks) {
+    constexpr int kLinks = kMaxLinksPerPeer + 4;
+    std::vector<std::unique_ptr<Link>> links;
+    for (int i = 0; i < kLinks; ++i) {
+        links.push_back(std::make_unique<Link>());
+        ASSERT_TRUE(links.back()->open(server.port())) << i;
+    }
+    ASSERT_TRUE(spinUntil([&] {
+        return std::all_of(links.begin(), links.begin() + 4, [](auto& l) { return l->closed; });
+    })) << "the oldest idle links make room";
+    EXPECT_FALSE(links.back()->closed) << "the newest stays";
+}
+
+TEST_F(RemoteServerTest, LinksThatStandStillAreClosed) {
+    struct Case {
+        const char* what;
+        QByteArray sent;
+    } cases[] = {
+        {"nothing sent", ""},
+        {"half a request", "GET /?t=" + server.token() + " HTTP/1.1\r\nHost: a\r\n"},
+        {"answered, then idle", get(withToken("/"))},
+    };
+    std::vector<std::unique_ptr<Link>> links;
+    for (const Case& c : cases) {
+        links.push_back(std::make_unique<Link>());
+        ASSERT_TRUE(links.back()->open(server.port())) << c.what;
+        links.back()->send(c.sent);
+    }
+    ASSERT_TRUE(spinUntil([&] { return links.back()->complete(); })) << "the page came";
+    EXPECT_EQ(links.back()->status(), 200);
+    spinUntil(
+        [&] { return std::all_of(links.begin(), links.end(), [](auto& l) { return l->closed; }); },
+        (kRequestSeconds + 10) * 1000);
+    for (std::size_t i = 0; i < links.size(); ++i) EXPECT_TRUE(links[i]->closed) << cases[i].what;
+}
+
+TEST_F(RemoteServerTest, StreamsAreNotPushedOutByIdleLinks) {
+    std::vector<std::unique_ptr<Link>> viewers;
+    for (int i = 0; i < kMaxViewers; ++i) {
+        viewers.push_back(viewer());
+        ASSERT_EQ(viewers.back()->status(), 200) << i;
+    }
+    std::vector<std::unique_ptr<Link>> idle;
+    for (int i = 0; i < 40; ++i) {
+        idle.push_back(std::make_unique<Link>());
+        idle.back()->open(server.port());
+    }
+    std::vector<qsizetype> before;
+    for (auto& v : viewers) before.push_back(v->received.size());
+    pass(500);
+    for (std::size_t i = 0; i < viewers.size(); ++i) {
+        EXPECT_FALSE(viewers[i]->closed) << i;
+        EXPECT_GT(viewers[i]->received.size(), before[i]) << i;
+    }
+    EXPECT_EQ(server.viewerCount(), kMaxViewers);
+}
+
+// A second request sent right behind the stream's (pipelined) ends the link, but only after the
+// stream's own answer went out.
+TEST_F(RemoteServerTest, RequestBehindTheStreamEndsItGracefully) {
+    Link link;
+    ASSERT_TRUE(link.open(server.port()));
+    link.send(get(withToken("/stream")) + get(withToken("/")));
+    ASSERT_TRUE(spinUntil([&] { return link.closed; }, 10000));
+    EXPECT_EQ(link.status(), 200);
+    EXPECT_EQ(link.header("Content-Type"), "text/event-stream; charset=utf-8");
+    EXPECT_EQ(link.received.count("HTTP/1.1 "), 1) << link.received.constData();
 }
 
 TEST_F(RemoteServerTest, SwitchingOffClosesThePortAndEveryLink) {

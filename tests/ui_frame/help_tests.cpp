@@ -124,6 +124,8 @@ class HelpTests : public QObject {
         QTest::addRow("ABS technique on the trace") << "JvXPButton3" << Page::abslesen2 << "ABS";
         QTest::addRow("brake test") << "JvXPButton73" << Page::Bremstest << "M13-";
         QTest::addRow("voltmeter has none") << "JvXPButton30" << Page::Voltage << "";
+        QTest::addRow("remote view window, any page")
+            << "RemoteHelp" << Page::synchronlog << "Remote-";
     }
     void eachHelpButtonOpensItsDocument() {
         QFETCH(QString, button);
@@ -147,7 +149,7 @@ class HelpTests : public QObject {
                 wanted << name + ".pdf";
         }
         wanted.removeDuplicates();
-        QCOMPARE(wanted.size(), 15);
+        QCOMPARE(wanted.size(), 17);
         for (const QString& name : wanted) {
             QFile f(built.filePath(name));
             QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(f.fileName()));

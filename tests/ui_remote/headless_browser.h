@@ -36,7 +36,7 @@ class HeadlessBrowser {
              "--remote-debugging-port=0", "--window-size=390,844",
              // no traffic of its own beyond the page
              "--disable-background-networking", "--disable-component-update", "--disable-sync",
-             "--disable-domain-reliability", "--no-default-browser-check", url});
+             "--disable-domain-reliability", "--no-default-browser-check", "--lang=en-US", url});
         QString seen;
         static const QRegularExpression listening(
             "DevTools listening on ws://127\\.0\\.0\\.1:(\\d+)/");

@@ -87,17 +87,21 @@ class RemoteViewTests : public QObject {
         auto* window = form1.findChild<QWidget*>("RemoteWindow");
         auto* off = form1.findChild<QPushButton*>("RemoteOff");
         QVERIFY(window && off);
+        auto* help = form1.findChild<QPushButton*>("RemoteHelp");
+        QVERIFY(help);
         struct Case {
             int language;
             const char* toggle;
             const char* off;
+            const char* help;
             const char* shot;
-        } cases[] = {{2, "Remote view", "Switch remote view off", "en"},
-                     {1, "Fernanzeige", "Fernanzeige aus", "de"}};
+        } cases[] = {{2, "Remote view", "Switch remote view off", "Help", "en"},
+                     {1, "Fernanzeige", "Fernanzeige aus", "Hilfe", "de"}};
         for (const Case& c : cases) {
             form1.Translate(c.language);
             QCOMPARE(box->text(), QString(c.toggle));
             QCOMPARE(off->text(), QString(c.off));
+            QCOMPARE(help->text(), QString(c.help));
             QVERIFY(window->windowTitle().endsWith(c.toggle));
             shot(qPrintable(QString("remote-window-%1").arg(c.shot)), window);
             shot(qPrintable(QString("main-menu-%1").arg(c.shot)), &form1);

@@ -36,6 +36,7 @@ zk::remote::RemoteState remoteState(const RemoteStateSources& sources,
                                     const zk::vacuum::VacuumPipeline& pipeline,
                                     const zk::modes::InstrumentReadings& readings) {
     zk::remote::RemoteState s;
+    s.timeMs = zk::remote::programClockMs();
     const zk::Page page = sources.page();
     s.live = sources.live();
     s.english = sources.english();

@@ -20,6 +20,7 @@ constexpr RemoteText kTexts[] = {
     {"msgRemoteOthers", "Weitere Adressen dieses PCs:"},
     {"msgRemoteViewers", "Zuschauer: %1 von 8"},
     {"msgRemoteOff", "Fernanzeige aus"},
+    {"msgRemoteHelp", "Hilfe"},
     {"msgRemotePortBusy", "Die Fernanzeige kann den Port %1 nicht öffnen:\n%2"},
     {"msgRemoteBadAddress", "Die Fernanzeige kann nicht starten: \"%1\" ist keine Adresse."},
 };

@@ -5,6 +5,7 @@
 #include <QMessageBox>
 
 #include "remote/listen_address.h"
+#include "ui/help_table.h"
 #include "ui/remote/remote_texts.h"
 #include "ui/remote/remote_window.h"
 
@@ -12,12 +13,13 @@ namespace zk::ui {
 
 RemoteView::RemoteView(QWidget* sheet, const zk::vacuum::VacuumPipeline& pipeline,
                        const zk::modes::InstrumentReadings& readings, RemoteStateSources sources,
-                       QWidget* mainWindow)
+                       QWidget* mainWindow, WindowServices& services)
     : QObject(nullptr),
       pipeline_(pipeline),
       readings_(readings),
       sources_(std::move(sources)),
       main_window_(mainWindow),
+      services_(services),
       server_([this] { return zk::remote::toJson(remoteState(sources_, pipeline_, readings_)); }) {
     toggle_ = new QCheckBox(QStringLiteral("Fernanzeige"), sheet);
     toggle_->setObjectName("CheckBoxRemote");
@@ -54,6 +56,8 @@ void RemoteView::switchTo(bool on) {
         window_ = new RemoteWindow(main_window_);
         connect(window_, &RemoteWindow::switchOffClicked, toggle_,
                 [this] { toggle_->setChecked(false); });
+        connect(window_, &RemoteWindow::helpClicked, this,
+                [this] { openHelpOf(services_, "RemoteHelp"); });
     }
     window_->showAddresses(zk::remote::pageAddresses(*address, server_.port(), server_.token()));
     window_->showViewers(0);

@@ -15,6 +15,7 @@ class QWidget;
 namespace zk::ui {
 
 class RemoteWindow;
+class WindowServices;
 
 struct RemoteViewSettings {
     QString address;                      // listen address; empty: all interfaces
@@ -25,10 +26,10 @@ class RemoteView : public QObject {
     Q_OBJECT
   public:
     // sheet: the main menu sheet (its layout gets the toggle); mainWindow: parent of the window
-    // and of the messages.
+    // and of the messages; services: opens the help document.
     RemoteView(QWidget* sheet, const zk::vacuum::VacuumPipeline& pipeline,
                const zk::modes::InstrumentReadings& readings, RemoteStateSources sources,
-               QWidget* mainWindow);
+               QWidget* mainWindow, WindowServices& services);
     ~RemoteView() override;
 
     void setSettings(const RemoteViewSettings& settings) { settings_ = settings; }
@@ -46,6 +47,7 @@ class RemoteView : public QObject {
     const zk::modes::InstrumentReadings& readings_;
     RemoteStateSources sources_;
     QWidget* main_window_;
+    WindowServices& services_;
     RemoteViewSettings settings_;
     QCheckBox* toggle_;
     RemoteWindow* window_ = nullptr;

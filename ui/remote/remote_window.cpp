@@ -1,6 +1,7 @@
 #include "ui/remote/remote_window.h"
 
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
@@ -63,6 +64,9 @@ RemoteWindow::RemoteWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     off_ = new QPushButton(this);
     off_->setObjectName("RemoteOff");
     connect(off_, &QPushButton::clicked, this, &RemoteWindow::switchOffClicked);
+    help_ = new QPushButton(this);
+    help_->setObjectName("RemoteHelp");
+    connect(help_, &QPushButton::clicked, this, &RemoteWindow::helpClicked);
 
     auto* col = new QVBoxLayout(this);
     col->addWidget(code_);
@@ -70,7 +74,11 @@ RemoteWindow::RemoteWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     col->addWidget(hint_);
     col->addWidget(others_);
     col->addWidget(viewersLabel_);
-    col->addWidget(off_, 0, Qt::AlignRight);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(help_);
+    buttons->addStretch();
+    buttons->addWidget(off_);
+    col->addLayout(buttons);
     setMinimumWidth(380);
     applyTexts();
 }
@@ -103,6 +111,7 @@ void RemoteWindow::applyTexts() {
     setPlainText(others_, remoteText(main, "msgRemoteOthers") + "\n" + more.join('\n'));
     setPlainText(viewersLabel_, remoteText(main, "msgRemoteViewers").arg(viewers_));
     off_->setText(remoteText(main, "msgRemoteOff"));
+    help_->setText(remoteText(main, "msgRemoteHelp"));
 }
 
 }  // namespace zk::ui

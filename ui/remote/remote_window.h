@@ -1,7 +1,7 @@
 #pragma once
 // The small window of the remote view: the page's address as text and as a QR code for the
 // phone to scan, the other addresses of this computer, the number of phones watching, and a
-// button that switches the remote view off.
+// button that switches the remote view off, and "Hilfe" for its help document.
 #include <QStringList>
 #include <QWidget>
 
@@ -21,6 +21,7 @@ class RemoteWindow : public QWidget {
 
   signals:
     void switchOffClicked();
+    void helpClicked();
 
   protected:
     void changeEvent(QEvent* event) override;
@@ -36,6 +37,7 @@ class RemoteWindow : public QWidget {
     QLabel* hint_;
     QLabel* viewersLabel_;
     QPushButton* off_;
+    QPushButton* help_;
 };
 
 }  // namespace zk::ui
