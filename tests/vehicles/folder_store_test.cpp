@@ -75,7 +75,8 @@ TEST_F(FolderStoreTest, NumberWrittenAnotherWayDoesNotTakeIt) {
         const QString folder = tmp.path() + "/case" + QString::number(++round);
         for (const QString& name : c.folders) ASSERT_TRUE(QDir(folder).mkpath(name));
         FolderStore own(folder);
-        EXPECT_EQ(own.createVehicleFolder().name, c.made) << c.folders.join(',').toStdString();
+        EXPECT_EQ(own.createVehicleFolder().name.toStdString(), c.made.toStdString())
+            << c.folders.join(',').toStdString();
     }
 }
 
