@@ -157,7 +157,7 @@ class MediaFilesTest : public QObject {
         for (const Entry& e : entries) {
             QFile file(dir.path() + "/" + e.name);
             QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write("jpeg");
+            QVERIFY(file.write("jpeg") == 4 && file.flush());  // written before its time is set
             QVERIFY(
                 file.setFileTime(now.addSecs(-e.ageSeconds), QFileDevice::FileModificationTime));
         }
