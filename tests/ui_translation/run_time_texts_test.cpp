@@ -135,7 +135,7 @@ class RunTimeTextsTest : public QObject {
             auto* g = w.form1.findChild<zk::ui::NumericGauge*>(name);
             return g ? g->valueText() : "<no " + QString(name) + ">";
         };
-        std::string sweep = "*M08\n9\n1\n240\n";  // timebase 9 is none the program knows
+        std::string sweep = "*M08\n9\n3\n240\n";  // timebase 9 is none the program knows
         for (int i = 0; i < 240; ++i) sweep += std::string{'\x01', '\xbb'};  // 443: 11.99 V
         struct Case {
             int language;
@@ -160,7 +160,7 @@ class RunTimeTextsTest : public QObject {
         }
         w.form1.Translate(2);
         QCOMPARE(labelText(&w.form1, "Label6"), QString("Timebase"));
-        w.form1.COMPUTE_RECEIVE("*M08\n2\n1\n0\n#*#*");
+        w.form1.COMPUTE_RECEIVE("*M08\n2\n3\n0\n#*#*");
         QCOMPARE(labelText(&w.form1, "Label6"), QString("ms"));
     }
 
