@@ -145,8 +145,9 @@ class RunTimeTextsTest : public QObject {
             const char* peak;
             const char* timebase;
         };
-        for (const Case& c : {Case{2, "13.35 V", "21.5 °C", "33.3 %", "11.99V", "Timebase"},
-                              Case{1, "13,35 V", "21,5 °C", "33,3 %", "11,99V", "Zeitbasis"}}) {
+        const Case german{1, "13,35 V", "21,5 °C", "33,3 %", "11,99V", "Zeitbasis"};
+        const Case english{2, "13.35 V", "21.5 °C", "33.3 %", "11.99V", "Timebase"};
+        for (const Case& c : {german, english, german}) {
             w.form1.Translate(c.language);
             for (int i = 0; i < 11; ++i) w.form1.COMPUTE_RECEIVE("*M07\n500\n#*#*");
             QCOMPARE(gauge("Series11"), QString(c.volts));
