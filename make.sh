@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Set-up, build, run and test on Debian 12. Run as root or with sudo.
 #   ./make.sh run [program options]   install, build, start the program with the simulated tester
-#   ./make.sh test                    install, build, run every test (plain, then ASan+UBSan, TSan of
-#                                     the link, upload and recording tests, fuzz smoke)
+#   ./make.sh test                    install, build, run every test (plain, where any compiler
+#                                     warning fails the build, then ASan+UBSan, TSan of the link,
+#                                     upload and recording tests, fuzz smoke)
 #   ./make.sh package                 install, build, make zelkor2_<version>_amd64.deb here
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -50,14 +51,14 @@ shift || true
 case "$cmd" in
 run)
     install_packages
-    build "$here/build"
+    build "$here/build" -DZK_WERROR=OFF
     exec "$here/build/app/zelkor2" --simulate "$@"
     ;;
 test)
     install_packages
     export QT_QPA_PLATFORM=offscreen
     echo "== build and test"
-    build "$here/build"
+    build "$here/build" -DZK_WERROR=ON  # a new compiler warning fails the test
     ctest --test-dir "$here/build" --output-on-failure -j "$jobs"
     echo "== AddressSanitizer and UndefinedBehaviorSanitizer"
     build "$here/build-asan" -DZK_SANITIZE=ON -DZK_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug \
@@ -89,7 +90,7 @@ test)
     ;;
 package)
     install_packages
-    build "$here/build"
+    build "$here/build" -DZK_WERROR=OFF
     rm -rf "$here/build/package"
     (cd "$here/build" && cpack -G DEB -B "$here/build/package" >/dev/null)
     rm -f "$here"/zelkor2_*_amd64.deb

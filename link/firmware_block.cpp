@@ -45,6 +45,7 @@ FileCheck loadFirmwareFile(const std::filesystem::path& path, std::uint8_t key,
     const std::uintmax_t size = std::filesystem::file_size(path, error);
     if (error) return FileCheck::Unreadable;
     if (size >= kRefusedFileSize) return FileCheck::TooBig;
+    if (size == 0) return FileCheck::Empty;
     std::ifstream in(path, std::ios::binary);
     if (!in) return FileCheck::Unreadable;
     image.resize(static_cast<std::size_t>(size));

@@ -37,10 +37,10 @@ Block encodeBlock(std::span<const std::uint8_t> image, std::uint32_t number);
 // XOR every byte with the key: scrambles a raw image and unscrambles a file's bytes alike.
 void applyFileKey(std::span<std::uint8_t> bytes, std::uint8_t key);
 
-enum class FileCheck { Ok, Missing, TooBig, Unreadable };
+enum class FileCheck { Ok, Missing, TooBig, Empty, Unreadable };
 
-// Reads a ".V2" file into `image`, unscrambled. A missing file or one of kRefusedFileSize bytes
-// or more is not read; `image` is left empty then.
+// Reads a ".V2" file into `image`, unscrambled. A missing file, an empty one (nothing to upload)
+// or one of kRefusedFileSize bytes or more is not read; `image` is left empty then.
 FileCheck loadFirmwareFile(const std::filesystem::path& path, std::uint8_t key,
                            std::vector<std::uint8_t>& image);
 

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageWriter>
 #include <filesystem>
 #include <system_error>
@@ -44,7 +45,7 @@ QString saveJpeg(const QImage& image, const QString& path, const MediaErrorTexts
     if (image.isNull()) return failed(texts.emptyImage);
     // Written beside its name, put on the disk, then renamed onto it: a crash or a full disk
     // leaves the older picture, never a torn one; whatever fails, the part file goes again.
-    QFile part(path + QStringLiteral(".part"));
+    QFile part(path + QLatin1String(kPartSuffix));
     const auto discard = [&](const QString& why) {
         part.close();
         part.remove();
@@ -64,11 +65,22 @@ QString saveJpeg(const QImage& image, const QString& path, const MediaErrorTexts
     return {};
 }
 
-QStringList listFolderEntries(const QString& folder) {
+QStringList listFolderEntries(const QString& folder, const QDateTime& now) {
     QDir dir(folder);
     if (!dir.exists()) return {};
-    return dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                         QDir::Unsorted);
+    QStringList names;
+    const QFileInfoList entries = dir.entryInfoList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+    for (const QFileInfo& entry : entries) {
+        if (!entry.fileName().endsWith(QLatin1String(kPartSuffix)) || !entry.isFile() ||
+            entry.isSymLink()) {
+            names.append(entry.fileName());
+            continue;
+        }
+        if (entry.lastModified().secsTo(now) > kStalePartSeconds)
+            QFile::remove(entry.absoluteFilePath());
+    }
+    return names;
 }
 
 }  // namespace zk::media

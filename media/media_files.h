@@ -38,8 +38,16 @@ MediaTarget prepareMediaFile(const QString& vehicleFolder, MediaKind kind, const
 // text, empty on success.
 QString saveJpeg(const QImage& image, const QString& path, const MediaErrorTexts& texts = {});
 
+// The name a picture is written under until it is complete: "name.jpg.part".
+inline constexpr char kPartSuffix[] = ".part";
+// A part file this old was left by a crash while saving; younger ones may still be written.
+inline constexpr qint64 kStalePartSeconds = 24 * 60 * 60;
+
 // ListFiles: every entry of the folder (files, sub-folders, hidden and system entries) except
 // "." and "..", in the order the file system gives them. Empty when the folder does not exist.
-QStringList listFolderEntries(const QString& folder);
+// Part files of pictures not yet finished are not listed; those older than kStalePartSeconds
+// (at `now`) are removed.
+QStringList listFolderEntries(const QString& folder,
+                              const QDateTime& now = QDateTime::currentDateTimeUtc());
 
 }  // namespace zk::media

@@ -14,7 +14,8 @@ void Thermometer::onM12(const zk::Message& m) {
         return;
     }
     const zk::Number tenths = zk::toNumber(m.field(2));
-    if (tenths.valid) view_.setValueText(shortNumber(tenths.value / 10.0) + " C");
+    if (tenths.valid)
+        view_.setValueText(shortNumber(tenths.value / 10.0) + QStringLiteral(" \u00b0C"));
     view_.setStatusText({});
 
     std::copy_backward(history_.begin(), history_.end() - 1, history_.end());

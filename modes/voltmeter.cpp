@@ -1,5 +1,7 @@
 #include "modes/voltmeter.h"
 
+#include <QLocale>
+
 #include "modes/short_number.h"
 #include "protocol/number.h"
 
@@ -18,7 +20,7 @@ void Voltmeter::reading(int count) {
 }
 
 QString Voltmeter::digitsText(int count) {
-    return fixedNumber(count * kDigitVoltsPerCount, 2, QStringLiteral(",")) + " V";
+    return fixedNumber(count * kDigitVoltsPerCount, 2, QLocale().decimalPoint()) + " V";
 }
 
 }  // namespace zk::modes

@@ -32,7 +32,7 @@ class Voltmeter {
     // One reading: the needle always, the digits when the counter wraps to 0.
     void reading(int count);
 
-    // "13,35 V" for 500 counts: two decimals, always a comma.
+    // "13,35 V" for 500 counts: two decimals and the user's decimal separator.
     static QString digitsText(int count);
 
   private:

@@ -134,6 +134,7 @@ bool RecordingWriter::open(const std::string& path) {
     close();
     path_ = path;
     error_.clear();
+    stalled_ = false;
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         error_ = path_ + " cannot be created: " + std::strerror(errno);
@@ -149,15 +150,33 @@ bool RecordingWriter::writeLine(std::string_view line) {
     if (!job_) return false;
     {
         std::lock_guard<std::mutex> lock(job_->lock);
-        if (job_->error.empty()) {
+        if (job_->error.empty() && job_->pending.size() + line.size() + 2 > kMaxPending) {
+            // The disk has not taken the lines of many seconds: stop here rather than hold
+            // more and more of them. Whatever waits is still written by the writer thread.
+            job_->closing = true;
+            job_->wake.notify_one();
+            stalled_ = true;
+            error_ = path_ +
+                     ": the disk does not keep up, the recording was stopped; every line "
+                     "recorded until then is kept";
+        } else if (job_->error.empty()) {
             job_->pending.append(line).append("\r\n");
             job_->lengths.push_back(line.size() + 2);
             job_->wake.notify_one();
             return true;
         }
     }
-    close();
+    if (stalled_)
+        letGo();
+    else
+        close();
     return false;
+}
+
+// The writer thread finishes the file on its own; the window does not wait for a stalled disk.
+void RecordingWriter::letGo() {
+    thread_.detach();
+    job_.reset();
 }
 
 bool RecordingWriter::close() {
@@ -171,11 +190,12 @@ bool RecordingWriter::close() {
         if (!job_->error.empty()) error_ = job_->error;
     }
     // A disk slower than kCloseWait: the writer thread finishes the file on its own.
-    if (done)
+    if (done) {
         thread_.join();
-    else
-        thread_.detach();
-    job_.reset();
+        job_.reset();
+    } else {
+        letGo();
+    }
     return error_.empty();
 }
 

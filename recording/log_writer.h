@@ -6,6 +6,7 @@
 // of lines. A line that fails half-way is cut off again, so the file holds whole lines only; the
 // failure is kept for the window to tell.
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,6 +24,8 @@ class RecordingWriter {
     // The longest close() waits for the last lines to be written and synchronised; a slower
     // disk gets them from the writer thread after close() has returned.
     static constexpr std::chrono::milliseconds kCloseWait{1000};
+    // The most bytes of lines that wait for the disk: about half a minute of a full link.
+    static constexpr std::size_t kMaxPending = 4u << 20;
 
     explicit RecordingWriter(SyncStep sync = {});
     ~RecordingWriter();
@@ -32,7 +35,9 @@ class RecordingWriter {
     // LOG_ON: creates the file (an existing one is replaced). False with error() when it cannot.
     bool open(const std::string& path);
     // Hands line + CR LF over to the writer thread and returns at once. False with error() when
-    // no file is open or an earlier line could not be written; the file is then closed.
+    // no file is open or an earlier line could not be written; the file is then closed. False
+    // with stalled() when kMaxPending bytes still wait for the disk: the line is dropped and the
+    // recording stops, the writer thread finishing the file with the lines before it.
     bool writeLine(std::string_view line);
     // LOG_OFF: the lines handed over are written and synchronised (waiting at most kCloseWait).
     // False with error() when a line could not be written. Nothing happens when no file is open.
@@ -40,16 +45,20 @@ class RecordingWriter {
 
     bool isOpen() const { return job_ != nullptr; }
     const std::string& error() const { return error_; }
+    // The last recording stopped because the disk did not keep up.
+    bool stalled() const { return stalled_; }
     const std::string& path() const { return path_; }
 
   private:
     struct Job;
+    void letGo();
 
     SyncStep sync_;
     std::shared_ptr<Job> job_;  // shared with the writer thread, which may outlive close()
     std::thread thread_;
     std::string path_;
     std::string error_;
+    bool stalled_ = false;
 };
 
 }  // namespace zk::recording

@@ -17,6 +17,7 @@
 #include "link/firmware_block.h"
 #include "protocol/commands.h"
 #include "ui/link_controller.h"
+#include "ui/message_texts.h"
 #include "ui/pages/update_page.h"
 #include "ui/plain_text.h"
 #include "ui/sheets/simple_sheets.h"
@@ -104,8 +105,8 @@ void FirmwareUpdate::startUpload() {
     startWhenCommandsSent();
 }
 
-// A file too big leaves both buttons off until the page is opened again; one that cannot be read
-// says so and lets the user choose another.
+// A file too big leaves both buttons off until the page is opened again; one that is empty or
+// cannot be read says so and lets the user choose another.
 bool FirmwareUpdate::loadImage(const QString& name) {
     switch (loader_(name, settings_.fileKey, image_)) {
         case zk::firmware::FileCheck::Ok:
@@ -113,9 +114,15 @@ bool FirmwareUpdate::loadImage(const QString& name) {
         case zk::firmware::FileCheck::TooBig:
             QMessageBox::information(page_.window(), "ZELKOR-II", "File zu groß!");
             return false;
+        case zk::firmware::FileCheck::Empty:
+            setButtonsEnabled(true);
+            tellPlain(page_.window(), QMessageBox::Information,
+                      messageText(page_.window(), "msgUpdateFileEmpty"));
+            return false;
         case zk::firmware::FileCheck::Unreadable:
             setButtonsEnabled(true);
-            QMessageBox::warning(page_.window(), "ZELKOR-II", "File kann nicht gelesen werden!");
+            tellPlain(page_.window(), QMessageBox::Warning,
+                      messageText(page_.window(), "msgUpdateFileUnreadable"));
             return false;
         case zk::firmware::FileCheck::Missing:
             break;

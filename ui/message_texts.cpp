@@ -15,6 +15,9 @@ constexpr MessageText kTexts[] = {
     {"msgRecordingNotRead", "Die Aufzeichnung kann nicht gelesen werden:\n%1"},
     {"msgRecordingEmpty",
      "Die gewählte Datei enthält keine Daten.\rSoll die Datei gelöscht werden?"},
+    {"msgRecordingStalled",
+     "Der Datenträger kommt mit der Aufzeichnung nicht nach, sie wurde beendet.\nAlle Zeilen "
+     "bis hierher bleiben in %1 erhalten."},
     // the print preview's PDF file
     {"msgSavePdf", "Als PDF speichern"},
     {"msgPdfNotSaved", "Die PDF-Datei konnte nicht gespeichert werden:\n%1"},
@@ -22,6 +25,9 @@ constexpr MessageText kTexts[] = {
     {"msgFolderNotMade", "Der Ordner %1 kann nicht angelegt werden."},
     {"msgFileNotSaved", "Die Datei %1 kann nicht gespeichert werden: %2"},
     {"msgEmptyImage", "leeres Bild."},
+    // the firmware update's file
+    {"msgUpdateFileEmpty", "File ist leer!"},
+    {"msgUpdateFileUnreadable", "File kann nicht gelesen werden!"},
     // the vehicle page
     {"msgVehicleDataNotSaved", "Die Fahrzeugdaten können nicht gespeichert werden:\n\n%1"},
     // the colour of the throttle potentiometer's status bar, for screen readers
@@ -38,6 +44,8 @@ constexpr MessageText kTexts[] = {
     {"msgKByte", "KByte"},
     {"msgKBytes", "KBytes"},
     {"msgNoSensor", "Kein Sensor"},
+    // the oscilloscope's time axis when the tester names a timebase the program does not know
+    {"msgTimebaseUnknown", "Zeitbasis"},
     // the unit in the corner of the vacuum charts
     {"msgVacuumUnit", "mBar"},
 };

@@ -1,5 +1,9 @@
 #include "vehicles/vehicle_store.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -33,6 +37,26 @@ bool readableFolder(const QString& path) {
 }
 }  // namespace
 
+namespace {
+// The first `most` bytes of a regular file. The kind is checked before and after the open, and
+// the open never waits: a FIFO named like the record (which would wait for a writer) or a device
+// is refused at once instead of freezing the window.
+std::optional<QByteArray> readRegularFile(const QString& path, qint64 most) {
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return std::nullopt;
+    QFile file;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    return file.read(most);
+}
+}  // namespace
+
 std::optional<QStringList> readSubFolders(const QString& folder) {
     if (!readableFolder(folder)) return std::nullopt;
     return QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
@@ -50,16 +74,16 @@ FolderListing FolderStore::listFolders() const {
 
 std::optional<VehicleRecord> FolderStore::readRecord(const QString& folder) const {
     if (!isPlainFolderName(folder)) return std::nullopt;
-    QFile file(folderPath(folder) + QDir::separator() + kRecordFileName);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
     // Never more than the limit and one byte: a huge file costs no more than a normal one.
-    const QByteArray bytes = file.read(kMaxRecordBytes + 1);
-    if (bytes.size() > kMaxRecordBytes) {
+    const std::optional<QByteArray> bytes = readRegularFile(
+        folderPath(folder) + QDir::separator() + kRecordFileName, kMaxRecordBytes + 1);
+    if (!bytes) return std::nullopt;
+    if (bytes->size() > kMaxRecordBytes) {
         VehicleRecord damaged;
         damaged.damaged = true;
         return damaged;
     }
-    return parseRecord(bytes);
+    return parseRecord(*bytes);
 }
 
 bool FolderStore::writeRecord(const QString& folder, const VehicleRecord& record) {

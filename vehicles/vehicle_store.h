@@ -36,8 +36,9 @@ class VehicleStore {
     virtual ~VehicleStore() = default;
     virtual QString vehiclesFolder() const = 0;
     virtual FolderListing listFolders() const = 0;
-    // The folder's record; nothing when it holds no "Data.zrf" or it cannot be read; a record
-    // marked damaged (empty fields) when the file is larger than kMaxRecordBytes.
+    // The folder's record; nothing when it holds no "Data.zrf", it is no regular file (a FIFO is
+    // never waited for) or it cannot be read; a record marked damaged (empty fields) when the
+    // file is larger than kMaxRecordBytes.
     virtual std::optional<VehicleRecord> readRecord(const QString& folder) const = 0;
     // Replaces the folder's "Data.zrf" as a whole; false when it could not be saved or would be
     // larger than kMaxRecordBytes (the old file then stays).

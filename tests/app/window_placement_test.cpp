@@ -51,7 +51,9 @@ TEST(WindowPlacement, storedOnlyOnceTheWindowHasBeenShown) {
         }
         const auto stored = zk::app::SettingsStore(ini).placement("Form3");
         ASSERT_EQ(stored.has_value(), c.expected.has_value());
-        if (stored) EXPECT_EQ(stored->geometry, *c.expected);
+        if (stored) {
+            EXPECT_EQ(stored->geometry, *c.expected);
+        }
     }
 }
 

@@ -91,12 +91,15 @@ TEST(FirmwareFile, SizeLimitAndKey) {
         std::size_t size;
         FileCheck result;
     };
-    for (const Case c : {Case{134999, FileCheck::Ok}, Case{135000, FileCheck::TooBig}}) {
+    for (const Case c : {Case{134999, FileCheck::Ok}, Case{135000, FileCheck::TooBig},
+                         Case{1, FileCheck::Ok}, Case{0, FileCheck::Empty}}) {
         const auto path = dir / ("f" + std::to_string(c.size) + ".V2");
         const std::vector<std::uint8_t> raw = countingImage(c.size);
         ASSERT_TRUE(writeFirmwareFile(path, raw, 0x3C));
         std::ifstream stored(path, std::ios::binary);
-        EXPECT_EQ(stored.get(), raw[0] ^ 0x3C);  // scrambled on disk
+        if (!raw.empty()) {
+            EXPECT_EQ(stored.get(), raw[0] ^ 0x3C);  // scrambled on disk
+        }
         std::vector<std::uint8_t> image{1, 2, 3};
         EXPECT_EQ(loadFirmwareFile(path, 0x3C, image), c.result) << c.size;
         EXPECT_EQ(image, c.result == FileCheck::Ok ? raw : std::vector<std::uint8_t>{});

@@ -134,6 +134,44 @@ class MediaFilesTest : public QObject {
         QCOMPARE(entries, QStringList({".hidden.jpg", "a.jpg", "older"}));
         QVERIFY(zk::media::listFolderEntries(dir.path() + "/none").isEmpty());
     }
+
+    // A picture whose saving was cut short leaves its part file: the lists never show one, and
+    // one older than a day is removed when its folder is listed; a younger one may still be
+    // written and stays.
+    void listingHidesPartFilesAndRemovesStaleOnes() {
+        QTemporaryDir dir;
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        struct Entry {
+            const char* name;
+            qint64 ageSeconds;
+            bool listed;
+            bool kept;
+        };
+        const Entry entries[] = {
+            {"2026-01-02-10-11.jpg", 3 * 24 * 3600, true, true},
+            {"2026-01-02-10-12.jpg.part", 0, false, true},
+            {"2026-01-02-10-13.jpg.part", 23 * 3600, false, true},
+            {"2026-01-02-10-14.jpg.part", 25 * 3600, false, false},
+            {".hidden.jpg.part", 30 * 24 * 3600, false, false},
+        };
+        for (const Entry& e : entries) {
+            QFile file(dir.path() + "/" + e.name);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.write("jpeg") == 4 && file.flush());  // written before its time is set
+            QVERIFY(
+                file.setFileTime(now.addSecs(-e.ageSeconds), QFileDevice::FileModificationTime));
+        }
+        QVERIFY(QDir(dir.path()).mkdir("folder.part"));  // not a picture's part file
+        QStringList listed = zk::media::listFolderEntries(dir.path(), now);
+        listed.sort();
+        QStringList expected{"folder.part"};
+        for (const Entry& e : entries)
+            if (e.listed) expected.append(e.name);
+        expected.sort();
+        QCOMPARE(listed, expected);
+        for (const Entry& e : entries)
+            QVERIFY2(QFile::exists(dir.path() + "/" + e.name) == e.kept, e.name);
+    }
 };
 
 QTEST_MAIN(MediaFilesTest)

@@ -37,7 +37,7 @@ TEST_F(ThermometerTest, NoSensorShowsDashesAndTheTestersTextAndKeepsTheHistory) 
 TEST_F(ThermometerTest, ReadingsEnterTheHistoryNewestFirstAndTheCurveInDegrees) {
     reading("1", "215");
     reading("1", "-123");
-    EXPECT_EQ(view.value, "-12,3 C");
+    EXPECT_EQ(view.value, "-12,3 °C");
     EXPECT_EQ(view.status, "");
     EXPECT_EQ(thermometer.history()[0], -123);
     EXPECT_EQ(thermometer.history()[1], 215);
@@ -53,7 +53,7 @@ TEST_F(ThermometerTest, HoldStopsOnlyTheCurve) {
     reading("1", "200");
     hold = true;
     reading("1", "300");
-    EXPECT_EQ(view.value, "30,0 C") << "the gauge goes on";
+    EXPECT_EQ(view.value, "30,0 °C") << "the gauge goes on";
     EXPECT_EQ(thermometer.history()[0], 300) << "the history goes on";
     EXPECT_DOUBLE_EQ(view.curve[0], 20.0) << "the curve holds";
     hold = false;
@@ -64,7 +64,7 @@ TEST_F(ThermometerTest, HoldStopsOnlyTheCurve) {
 TEST_F(ThermometerTest, InvalidTemperatureKeepsTheValueButEntersItsConversionValue) {
     reading("1", "250");
     reading("1", "12a");
-    EXPECT_EQ(view.value, "25,0 C");
+    EXPECT_EQ(view.value, "25,0 °C");
     EXPECT_EQ(view.status, "") << "the status is cleared either way";
     EXPECT_EQ(thermometer.history()[0], 12) << "the digits before the bad character";
 }

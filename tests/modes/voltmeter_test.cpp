@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QLocale>
+
 #include "fake_views.h"
 
 namespace {
@@ -9,7 +11,13 @@ namespace {
 using namespace zk::modes;
 using zk::modes::fakes::message;
 
-TEST(Voltmeter, DigitsFollowOnlyEveryEleventhReadingWhileTheNeedleFollowsEach) {
+class VoltmeterTest : public ::testing::Test {
+  protected:
+    void SetUp() override { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
+    void TearDown() override { QLocale::setDefault(QLocale::c()); }
+};
+
+TEST_F(VoltmeterTest, DigitsFollowOnlyEveryEleventhReadingWhileTheNeedleFollowsEach) {
     fakes::FakeVoltmeterView view;
     Voltmeter meter(view);
     meter.resetTextCounter();
@@ -31,10 +39,22 @@ TEST(Voltmeter, InvalidCountChangesNothing) {
     EXPECT_TRUE(view.buttonsHidden) << "the side sheet is set up all the same";
 }
 
-TEST(Voltmeter, DigitsTextUsesACommaAndTwoDecimals) {
-    EXPECT_EQ(Voltmeter::digitsText(500), "13,35 V");
-    EXPECT_EQ(Voltmeter::digitsText(0), "0,00 V");
-    EXPECT_EQ(Voltmeter::digitsText(472), "12,60 V");
+// Two decimals with the separator of the language in force: a comma in German, a point in
+// English, as on the other instruments.
+TEST_F(VoltmeterTest, DigitsTextHasTwoDecimalsAndTheLanguagesSeparator) {
+    struct Case {
+        QLocale locale;
+        int count;
+        const char* text;
+    };
+    const QLocale german(QLocale::German, QLocale::Germany);
+    const QLocale english(QLocale::English, QLocale::UnitedKingdom);
+    for (const Case& c :
+         {Case{german, 500, "13,35 V"}, Case{german, 0, "0,00 V"}, Case{german, 472, "12,60 V"},
+          Case{english, 500, "13.35 V"}, Case{english, 472, "12.60 V"}}) {
+        QLocale::setDefault(c.locale);
+        EXPECT_EQ(Voltmeter::digitsText(c.count), c.text) << c.locale.name().toStdString();
+    }
 }
 
 }  // namespace

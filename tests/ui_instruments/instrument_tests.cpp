@@ -91,13 +91,13 @@ class InstrumentTests : public QObject {
         auto* gauge = find<NumericGauge>("NumericGauge7");
         QCOMPARE(gauge->accessibleDescription(), QString("--- Celsius, Kein Sensor"));
         receive("*M12", {"1", "215"});
-        QCOMPARE(gauge->accessibleDescription(), QString("21,5 C Celsius"));
+        QCOMPARE(gauge->accessibleDescription(), QString("21,5 °C Celsius"));
         QCOMPARE(point("Chart4", 0), 21.5);
 
         click("TemperatureHoldButton");
         QVERIFY(find<zk::ui::Lamp>("JvLED5")->isOn());
         receive("*M12", {"1", "300"});
-        QCOMPARE(gauge->valueText(), QString("30,0 C"));
+        QCOMPARE(gauge->valueText(), QString("30,0 °C"));
         QCOMPARE(point("Chart4", 0), 21.5);
 
         receive("*M07", {"1"});  // leaving and coming back: hold off, history cleared

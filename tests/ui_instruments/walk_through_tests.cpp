@@ -81,7 +81,7 @@ class WalkThroughTests : public QObject {
     void thermometerFillsItsGaugeAndChart() {
         click("MenuTemperatur");
         auto* gauge = find<NumericGauge>("NumericGauge7");
-        QTRY_VERIFY_WITH_TIMEOUT(gauge->valueText().endsWith(" C"), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(gauge->valueText().endsWith(" °C"), 3000);
         QCOMPARE(gauge->text(3), QString());
         QTest::qWait(1500);
         // The chart holds the history in degrees, newest reading (the gauge's) at the left; the

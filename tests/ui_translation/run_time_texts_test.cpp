@@ -124,6 +124,47 @@ class RunTimeTextsTest : public QObject {
         QCOMPARE(gauge->text(3), QString("Sensor offen"));
     }
 
+    // Every instrument writes its numbers with the separator of the language in force (a comma in
+    // German, a point in English), the thermometer with "°C"; the oscilloscope's axis names an
+    // unknown timebase in that language too, also when the language changes while it shows.
+    void instrumentsTakeTheLanguagesDecimalSeparator() {
+        QTemporaryDir dir;
+        copyBuiltLanguageFiles(dir.path());
+        ThreeWindows w(dir.path());
+        const auto gauge = [&](const char* name) {
+            auto* g = w.form1.findChild<zk::ui::NumericGauge*>(name);
+            return g ? g->valueText() : "<no " + QString(name) + ">";
+        };
+        std::string sweep = "*M08\n9\n3\n240\n";  // timebase 9 is none the program knows
+        for (int i = 0; i < 240; ++i) sweep += std::string{'\x01', '\xbb'};  // 443: 11.99 V
+        struct Case {
+            int language;
+            const char* volts;
+            const char* degrees;
+            const char* dwell;
+            const char* peak;
+            const char* timebase;
+        };
+        const Case german{1, "13,35 V", "21,5 °C", "33,3 %", "11,99V", "Zeitbasis"};
+        const Case english{2, "13.35 V", "21.5 °C", "33.3 %", "11.99V", "Timebase"};
+        for (const Case& c : {german, english, german}) {
+            w.form1.Translate(c.language);
+            for (int i = 0; i < 11; ++i) w.form1.COMPUTE_RECEIVE("*M07\n500\n#*#*");
+            QCOMPARE(gauge("Series11"), QString(c.volts));
+            w.form1.COMPUTE_RECEIVE("*M12\n1\n215\n#*#*");
+            QCOMPARE(gauge("NumericGauge7"), QString(c.degrees));
+            w.form1.COMPUTE_RECEIVE("*M10\n20\n20\n22\n40\n40\n41\n0\n#*#*");
+            QCOMPARE(gauge("NumericGauge6"), QString(c.dwell));
+            w.form1.COMPUTE_RECEIVE(sweep + "\n#*#*");
+            QCOMPARE(labelText(&w.form1, "Label94"), QString(c.peak));
+            QCOMPARE(labelText(&w.form1, "Label6"), QString(c.timebase));
+        }
+        w.form1.Translate(2);
+        QCOMPARE(labelText(&w.form1, "Label6"), QString("Timebase"));
+        w.form1.COMPUTE_RECEIVE("*M08\n2\n3\n0\n#*#*");
+        QCOMPARE(labelText(&w.form1, "Label6"), QString("ms"));
+    }
+
     // The fault codes can be selected and copied with the keyboard; there is no text cursor.
     void faultCodeListsCanBeCopied() {
         QTemporaryDir dir;

@@ -1,7 +1,8 @@
 // The update page in the real window against the simulated tester: a whole update with progress
-// and the new version, a silent loader cancelled by the watchdog and retried, a file too big or
-// unreadable, the receive timer kept off on the page, and closing during a transfer. Scripted
-// loaders show the watchdog's rules: it fires once, 3000 ms after the last byte that re-arms it.
+// and the new version, a silent loader cancelled by the watchdog and retried, a file too big,
+// empty or unreadable, the receive timer kept off on the page, and closing during a transfer.
+// Scripted loaders show the watchdog's rules: it fires once, 3000 ms after the last byte that
+// re-arms it.
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -256,6 +257,30 @@ class UpdateTests : public QObject {
         QVERIFY(!child(*w, "JvXPButton6")->isEnabled());
         QVERIFY(!child(*w, "JvXPButton4")->isEnabled());
         QVERIFY(!w->state().uploadRunning);
+    }
+
+    // An empty file has nothing to upload: it is refused before anything goes to the tester, and
+    // another file can be chosen.
+    void emptyFileIsRefusedBeforeTheUpload() {
+        zk::sim::SimDriver sim;
+        auto w = connected(sim);
+        QVERIFY(w);
+        openPageAndChoose(*w, writeFile("empty.V2", 0, "V9"));
+        QString shown;
+        QTimer::singleShot(100, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                shown = box->text();
+                box->accept();
+            }
+        });
+        child(*w, "JvXPButton6")->click();
+        QCOMPARE(shown, QString("File ist leer!"));
+        QVERIFY(child(*w, "JvXPButton6")->isEnabled());
+        QVERIFY(child(*w, "JvXPButton4")->isEnabled());
+        QTest::qWait(300);
+        QVERIFY(!w->firmwareUpdate().busy());
+        QVERIFY(!w->state().uploadRunning);
+        QCOMPARE(sim.resetPulses(), 0);
     }
 
     // The tester may switch to its loader by itself: "*UPL-STARTED-" shows the page, and the

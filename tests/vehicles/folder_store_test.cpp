@@ -1,9 +1,14 @@
 // The vehicle folders on disk: numbering, listing order, deletion, and saves that cannot tear.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <future>
 
 #include <QDir>
 #include <QFile>
@@ -52,6 +57,27 @@ TEST_F(FolderStoreTest, NewVehicleTakesTheFirstGapAndIgnoresFilesAndOddNames) {
     EXPECT_TRUE(made.error.isEmpty());
     EXPECT_TRUE(QDir(root() + "/3").exists());
     EXPECT_EQ(store.createVehicleFolder().name, "5");
+}
+
+// Only a folder named by the number itself takes it: "007", "+7" or " 7" are other folders.
+TEST_F(FolderStoreTest, NumberWrittenAnotherWayDoesNotTakeIt) {
+    struct Case {
+        QStringList folders;
+        QString made;
+    };
+    const Case cases[] = {
+        {{"1", "2", "3", "4", "5", "6", "007"}, "7"},
+        {{"1", "2", "3", "4", "5", "6", "+7", " 7", "7 ", "07"}, "7"},
+        {{"1", "2", "3", "4", "5", "6", "7", "0008"}, "8"},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        const QString folder = tmp.path() + "/case" + QString::number(++round);
+        for (const QString& name : c.folders) ASSERT_TRUE(QDir(folder).mkpath(name));
+        FolderStore own(folder);
+        EXPECT_EQ(own.createVehicleFolder().name.toStdString(), c.made.toStdString())
+            << c.folders.join(',').toStdString();
+    }
 }
 
 TEST_F(FolderStoreTest, FileNamedLikeTheFreeNumberFailsTheFolderCreation) {
@@ -132,6 +158,23 @@ TEST_F(FolderStoreTest, ListingShowsEveryFolderInOrderReadersSkipThoseWithoutRec
     EXPECT_EQ(words, (QStringList{"Other", "leer", "other"}));
     EXPECT_FALSE(store.readRecord("leer").has_value());
     EXPECT_EQ(store.readRecord("Other")->model, "M");
+}
+
+// A "Data.zrf" that is a FIFO would wait for a writer that never comes: it is no record, and
+// reading it returns at once. A reader that waited fails here after seconds, not never.
+TEST_F(FolderStoreTest, ARecordThatIsAFifoIsSkippedWithoutWaiting) {
+    makeFolder("1");
+    const QByteArray fifo = QFile::encodeName(root() + "/1/Data.zrf");
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0644), 0);
+    auto read = std::async(std::launch::async, [this] { return store.readRecord("1"); });
+    const bool returned = read.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    if (!returned) {  // a writer lets the waiting open go on, so the test ends
+        const int fd = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) ::close(fd);
+    }
+    EXPECT_TRUE(returned) << "reading the record waited for a writer";
+    EXPECT_FALSE(read.get().has_value());
+    EXPECT_EQ(store.listFolders().names, (QStringList{"other", "1"}));
 }
 
 TEST_F(FolderStoreTest, MissingVehiclesFolderCannotBeListed) {

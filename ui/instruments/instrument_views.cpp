@@ -71,7 +71,7 @@ void VoltageView::setDigits(const QString& valueText) {
 void TemperatureView::setValueText(const QString& text) {
     if (TemperaturePage* p = pages_.temperature()) p->gauge()->setValueText(text);
     readings_.publish(
-        reading(zk::modes::Instrument::Thermometer, withoutSuffix(text, " C"), "\u00b0C"));
+        reading(zk::modes::Instrument::Thermometer, withoutSuffix(text, " \u00b0C"), "\u00b0C"));
 }
 void TemperatureView::setStatusText(std::string_view testerText) {
     if (TemperaturePage* p = pages_.temperature()) {

@@ -6,11 +6,13 @@
 #include <QRadioButton>
 #include <QSpinBox>
 
+#include "ui/message_texts.h"
 #include "ui/page_frame.h"
 #include "ui/pages/oszi_page.h"
 #include "ui/plain_text.h"
 #include "ui/sheets/colour_box.h"
 #include "ui/sheets/scope_sheet.h"
+#include "ui/translation/formed_text.h"
 #include "ui/vacuum/chart_style.h"
 
 namespace zk::ui {
@@ -62,14 +64,18 @@ void ScopeMode::setTimebaseCaption(std::string_view caption) {
     sheet_.timebaseValue()->setText(text(caption));
 }
 
+// An unknown timebase shows "Timebase" in the language in force, formed anew when it changes.
 void ScopeMode::setTimebaseKnown(bool known) {
     QLabel* unit = page_.timebaseCaption();
     if (known) {
+        if (timebaseUnknown_) stopForming(unit);
+        timebaseUnknown_ = false;
         unit->setText(unitCaption_);
-    } else {
-        if (unit->text() != QLatin1String("Timebase")) unitCaption_ = unit->text();
-        unit->setText(QStringLiteral("Timebase"));
+        return;
     }
+    if (!timebaseUnknown_) unitCaption_ = unit->text();
+    timebaseUnknown_ = true;
+    formAnew(unit, [unit] { unit->setText(messageText(unit, "msgTimebaseUnknown")); });
 }
 
 void ScopeMode::setCurve(const std::vector<zk::modes::SweepPoint>& points) {

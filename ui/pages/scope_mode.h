@@ -52,6 +52,7 @@ class ScopeMode : public QObject, public zk::modes::ScopeView {
     zk::modes::ScopeController controller_;
     QSharedPointer<QCPAxisTickerText> timeTicker_;
     QString unitCaption_;  // Label6 while the timebase is known
+    bool timebaseUnknown_ = false;
 };
 
 }  // namespace zk::ui

@@ -1,9 +1,11 @@
 // TForm1::Translate: the language file of the chosen language applied to all three windows, then
 // the texts the program copies from hidden labels and master controls to where they are shown,
-// and the vehicle tree rebuilt when it is shown.
+// and the vehicle tree rebuilt when it is shown. The language also sets the default locale, whose
+// decimal separator the instruments' numbers take.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -37,13 +39,17 @@ void showMessage(QWidget* parent, const QString& text) {
 }  // namespace
 
 void TForm1::Translate(int language) {
+    // The numbers the modes form follow the language too: a decimal comma in German, a point
+    // in English, on every instrument alike.
     QString file;
     if (language == 1) {
         help_.setLanguageSuffix("-de");
         file = QStringLiteral("German.zlt");
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     } else if (language == 2) {
         help_.setLanguageSuffix("-en");
         file = QStringLiteral("English.zlt");
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
     }
     const QString path =
         file.isEmpty()

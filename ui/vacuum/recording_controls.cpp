@@ -88,10 +88,19 @@ void RecordingControls::LOG_OFF() {
         tellOnce(message("msgRecordingNotWritten").arg(QString::fromStdString(writer_.error())));
 }
 
-// Blocks arriving while the file is closed (after a page change) are not written.
+// Blocks arriving while the file is closed (after a page change) are not written. A disk that
+// does not keep up stops the recording as "Stop" would; the lines before stay in the file.
 void RecordingControls::writeLine(const std::string& line) {
-    if (writer_.isOpen() && !writer_.writeLine(line))
+    if (!writer_.isOpen() || writer_.writeLine(line)) return;
+    if (!writer_.stalled()) {
         tellOnce(message("msgRecordingNotWritten").arg(QString::fromStdString(writer_.error())));
+        return;
+    }
+    tellOnce(message("msgRecordingStalled")
+                 .arg(QDir::toNativeSeparators(QString::fromStdString(writer_.path()))));
+    flags().recordingActive = false;
+    setButtons(true, true);
+    showLamps();
 }
 
 // Told after the current handler (a dispatch, a click) has finished, never inside it.
