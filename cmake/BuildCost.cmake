@@ -54,6 +54,11 @@ if(ZK_PCH AND TARGET zk_ui)
         if(type STREQUAL "EXECUTABLE" AND "zk_ui" IN_LIST links)
             target_precompile_headers(${target} REUSE_FROM zk_ui)
             zk_cache_with_precompiled_header(${target})
+            # Its moc file is mostly empty (the test's own .moc is included by the test):
+            # loading the header would cost more than it saves.
+            get_target_property(binary_dir ${target} BINARY_DIR)
+            set_source_files_properties(${binary_dir}/${target}_autogen/mocs_compilation.cpp
+                TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
         endif()
     endforeach()
 endif()
