@@ -1,14 +1,14 @@
 # What keeps a full build of the tree cheap; included at the end of the top-level CMakeLists.txt,
 # once every folder has added its targets.
 #
-# - With ZK_PCH the Qt headers are parsed once per build tree, not once per file: zk_ui precompiles the
-#   QCustomPlot, Qt Widgets and Qt Print Support headers, and every program that links zk_ui
-#   (the window's tests, the program, the window benchmarks) reuses that header. GCC takes a
-#   precompiled header only when the macros defined for it are defined the same way where it is
-#   used, so only targets that link zk_ui itself share it, and it holds no Qt Test header (Qt
-#   Test defines a different QT_TESTCASE_BUILDDIR in every folder). Off by default: ccache finds
-#   no object of another checkout when every checkout has its own precompiled header, and a
-#   build without it shows a missing #include.
+# - With ZK_PCH the Qt headers of the window are parsed once per build tree, not once per file:
+#   zk_ui precompiles the QCustomPlot, Qt Widgets and Qt Print Support headers, and every program
+#   that links zk_ui (the window's tests, the program, the window benchmarks) reuses them. GCC
+#   takes a precompiled header only where the macros it was made with are defined the same way,
+#   so only targets that link zk_ui itself share it, and it holds no Qt Test header (Qt Test
+#   defines a different QT_TESTCASE_BUILDDIR in every folder). Off by default: ccache finds no
+#   object of another checkout when every checkout has its own precompiled header, and a build
+#   without it shows a missing #include.
 # - The benchmarks are no test and no part of the program: `all` leaves them out; the target
 #   `benchmarks` builds them all, or build one by name.
 # - A fuzzing tree (ZK_FUZZ) builds the fuzz targets and what they link, nothing else.
@@ -54,8 +54,8 @@ if(ZK_PCH AND TARGET zk_ui)
         if(type STREQUAL "EXECUTABLE" AND "zk_ui" IN_LIST links)
             target_precompile_headers(${target} REUSE_FROM zk_ui)
             zk_cache_with_precompiled_header(${target})
-            # Its moc file is mostly empty (the test's own .moc is included by the test):
-            # loading the header would cost more than it saves.
+            # A test's moc file is mostly empty (the test includes its own .moc): loading the
+            # header would cost more than it saves.
             get_target_property(binary_dir ${target} BINARY_DIR)
             set_source_files_properties(${binary_dir}/${target}_autogen/mocs_compilation.cpp
                 TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
