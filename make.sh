@@ -42,7 +42,10 @@ export CCACHE_BASEDIR="$here" CCACHE_NOHASHDIR=1
 
 build() {  # build DIR [cmake options...]
     local dir=$1; shift
-    cmake -S "$here" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+    # A whole tree at once: each library's sources compiled in batches, the Qt headers of the
+    # window precompiled, line tables as the debug information.
+    cmake -S "$here" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZK_UNITY=ON \
+        -DZK_PCH=ON -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" "$@" >/dev/null
     cmake --build "$dir" -j "$jobs"
 }
 
@@ -67,7 +70,7 @@ test)
         ctest --test-dir "$here/build-asan" --output-on-failure -j "$jobs"
     echo "== ThreadSanitizer: the device link, the firmware upload and the recording writer"
     cmake -S "$here" -B "$here/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZK_BUILD_UI=OFF \
-        -DZK_BENCH=OFF -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1 -fsanitize=thread" \
+        -DZK_BENCH=OFF -DZK_UNITY=ON -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1 -fsanitize=thread" \
         -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread >/dev/null
     cmake --build "$here/build-tsan" -j "$jobs" --target link_core_tests link_upload_tests \
         zk_recording_tests
@@ -79,14 +82,21 @@ test)
     echo "== fuzz smoke"
     build "$here/build-fuzz" -DZK_FUZZ=ON -DZK_BUILD_UI=OFF -DZK_BENCH=OFF \
         -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
-    fuzzed=0
+    fuzzers=()
     for f in "$here"/build-fuzz/fuzz/*/fuzz_*; do
         [ -f "$f" ] && [ -x "$f" ] || continue
-        echo "-- $(basename "$f")"
-        "$f" -max_total_time="${ZK_FUZZ_SECONDS:-20}" -rss_limit_mb=2048 2>&1 | tail -2
-        fuzzed=$((fuzzed + 1))
+        fuzzers+=("$f")
     done
-    echo "fuzz: $fuzzed passed, 0 failed"
+    # One fuzz target per core at a time, each for as long as it ran alone.
+    export ZK_FUZZ_SECONDS=${ZK_FUZZ_SECONDS:-20}
+    printf '%s\0' "${fuzzers[@]}" | xargs -0 -n 1 -P "$jobs" bash -c '
+        if out=$("$1" -max_total_time="$ZK_FUZZ_SECONDS" -rss_limit_mb=2048 2>&1); then
+            printf -- "-- %s\n%s\n" "${1##*/}" "$(tail -2 <<<"$out")"
+        else
+            printf -- "-- %s FAILED\n%s\n" "${1##*/}" "$(tail -40 <<<"$out")"
+            exit 1
+        fi' fuzz_one
+    echo "fuzz: ${#fuzzers[@]} passed, 0 failed"
     ;;
 package)
     install_packages

@@ -51,7 +51,7 @@ std::optional<T> parsed(std::string_view text) {
     return value;
 }
 
-std::optional<int> parseInRange(std::string_view text, int low, int high) {
+std::optional<int> parsedInRange(std::string_view text, int low, int high) {
     const auto value = parsed<int>(text);
     if (!value || *value < low || *value > high) return std::nullopt;
     return value;
@@ -106,12 +106,12 @@ bool applyInstrumentOption(std::string_view name, std::string_view value, Instru
         return true;
     }
     if (name == "--brake") {
-        const auto brake = parseInRange(value, 0, 100);
+        const auto brake = parsedInRange(value, 0, 100);
         if (brake) s.brakeValue = *brake;
         return brake.has_value();
     }
     if (name == "--cylinders") {
-        const auto cylinders = parseInRange(value, 1, 6);
+        const auto cylinders = parsedInRange(value, 1, 6);
         if (cylinders) s.cylinders = *cylinders;
         return cylinders.has_value();
     }

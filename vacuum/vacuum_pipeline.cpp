@@ -23,7 +23,7 @@ void guarded(Step&& step) {
     }
 }
 
-const std::string kZeroText = "0";
+const std::string kZeroReading = "0";
 
 std::int32_t rowMinimum(const ChannelRow& row) {
     return *std::min_element(row.begin(), row.end());
@@ -39,7 +39,7 @@ class PipelineParts {
     std::array<std::int32_t, kChannels> damped{};  // the snapshot's deviations
     SyncLog log;
     std::function<void(const std::string&)> recordSink;
-    std::string logGaugeText{kZeroText};  // the log page's speed display, kept by RESET_GAUGES
+    std::string logGaugeText{kZeroReading};  // the log page's speed display, kept by RESET_GAUGES
     std::uint64_t discarded = 0;
     int lastSpeed = kNoSpeed;
     int shownSpeed = kNoSpeed;  // the snapshot's speed: none again once the displays show 0
@@ -207,13 +207,13 @@ void VacuumPipeline::resetGauges() {
         for (int j = 0; j < kChannels; ++j) {
             view_.setCurve(j, state_.samples[j]);
             view_.setPeakBar(j, 0);
-            view_.setChannelNumber(j, kZeroText);
+            view_.setChannelNumber(j, kZeroReading);
             view_.setRelativeBar(j, 0);
             view_.setErrorBar(j, 0, 0);
             view_.setRoundGauge(j, 0);
         }
         view_.showIntakeFault(0);
-        view_.showSpeed(kZeroText, kZeroText, parts_->logGaugeText);
+        view_.showSpeed(kZeroReading, kZeroReading, parts_->logGaugeText);
     });
     parts_->shownSpeed = kNoSpeed;
     parts_->damped.fill(0);  // the bars show 0
@@ -232,15 +232,15 @@ void VacuumPipeline::setChannelMaximum(const std::array<std::int32_t, 4>& values
 
 void VacuumPipeline::resetSpeedDisplays() {
     parts_->shownSpeed = kNoSpeed;
-    parts_->logGaugeText = kZeroText;
-    view_.showSpeed(kZeroText, kZeroText, kZeroText);
+    parts_->logGaugeText = kZeroReading;
+    view_.showSpeed(kZeroReading, kZeroReading, kZeroReading);
     view_.showIntakeFault(0);
 }
 
 void VacuumPipeline::showAllOff() {
     parts_->shownSpeed = kNoSpeed;
-    parts_->logGaugeText = kZeroText;
-    view_.showSpeed(kZeroText, kZeroText, kZeroText);
+    parts_->logGaugeText = kZeroReading;
+    view_.showSpeed(kZeroReading, kZeroReading, kZeroReading);
     publishSnapshot();
 }
 

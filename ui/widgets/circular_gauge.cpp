@@ -16,11 +16,6 @@ namespace {
 double painterAngle(double start, double sweep, double t) {
     return 90.0 + start - sweep * t;
 }
-
-QPointF onCircle(QPointF centre, double radius, double angleDeg) {
-    const double a = qDegreesToRadians(angleDeg);
-    return centre + QPointF(radius * std::cos(a), -radius * std::sin(a));
-}
 }  // namespace
 
 CircularGauge::CircularGauge(const QString& objectName, QWidget* parent) : QWidget(parent) {

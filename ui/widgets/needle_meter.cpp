@@ -10,13 +10,6 @@
 
 namespace zk::ui {
 
-namespace {
-QPointF onCircle(QPointF centre, double radius, double angleDeg) {
-    const double a = qDegreesToRadians(angleDeg);
-    return centre + QPointF(radius * std::cos(a), -radius * std::sin(a));
-}
-}  // namespace
-
 NeedleMeter::NeedleMeter(const QString& objectName, QWidget* parent) : QWidget(parent) {
     setObjectName(objectName);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);

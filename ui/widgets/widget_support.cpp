@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QFontMetricsF>
 #include <QWidget>
+#include <QtMath>
 #include <algorithm>
 #include <cmath>
 
@@ -62,6 +63,11 @@ double niceStep(double span, int wanted) {
     for (double m : {1.0, 2.0, 5.0})
         if (raw <= m * power) return m * power;
     return 10 * power;
+}
+
+QPointF onCircle(QPointF centre, double radius, double angleDeg) {
+    const double a = qDegreesToRadians(angleDeg);
+    return centre + QPointF(radius * std::cos(a), -radius * std::sin(a));
 }
 
 }  // namespace zk::ui

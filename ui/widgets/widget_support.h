@@ -1,7 +1,8 @@
 #pragma once
 // Small helpers shared by our painted widgets: publishing texts through Qt accessibility,
-// number texts, fitting a font into a box and mapping a value onto a scale.
+// number texts, fitting a font into a box, mapping a value onto a scale and points on a dial.
 #include <QFont>
+#include <QPointF>
 #include <QRectF>
 #include <QString>
 
@@ -33,6 +34,9 @@ class FontFitCache {
 
 // Position 0..1 of value on min..max, clamped; 0 when the range is empty.
 double scaleFraction(double value, double min, double max);
+
+// The point at angleDeg (degrees, counter-clockwise from 3 o'clock) on the circle around centre.
+QPointF onCircle(QPointF centre, double radius, double angleDeg);
 
 // Tick step giving about `wanted` ticks over span: 1, 2 or 5 times a power of ten.
 double niceStep(double span, int wanted);
