@@ -266,7 +266,9 @@ TEST(FaultMemory, BrokenProgressMessageTakesNoLock) {
         r.pages.enabled[C::JvXPButton29] = true;
         (r.faults.*c.handler)(r.msg(c.text));
         EXPECT_TRUE(r.pages.enabled[C::JvXPButton29]) << c.text;
-        if (c.handler == &FaultMemory::onM30) EXPECT_EQ(r.pages.page, Page::info) << c.text;
+        if (c.handler == &FaultMemory::onM30) {
+            EXPECT_EQ(r.pages.page, Page::info) << c.text;
+        }
     }
 }
 
