@@ -93,6 +93,36 @@ TEST_F(SerialDriverOnPty, opensReadsWritesNoticesHangUpAndReopens) {
     EXPECT_EQ(readAll(driver, 10), "*M100\n#*#*");
 }
 
+// A tester unplugged and plugged in again at once: the path exists again before the driver
+// looks, so only the old port's hang-up tells that it is lost. Sending or asking on the old port
+// fails until the driver opens the new one.
+TEST_F(SerialDriverOnPty, testerBackAtOnceUnderTheSamePathIsStillSeenAsLost) {
+    SerialDriver driver(link);
+    auto tester = std::make_unique<PseudoTerminal>(link);
+    ASSERT_TRUE(tester->ok());
+    ASSERT_EQ(driver.openByDescription("ZELKOR-II USB"), kOk);
+    std::uint32_t waiting = 0;
+    ASSERT_EQ(driver.queueStatus(waiting), kOk);
+
+    tester.reset();
+    tester = std::make_unique<PseudoTerminal>(link);
+    ASSERT_TRUE(tester->ok());
+    std::uint32_t count = 0;
+    driver.deviceCount(count);
+    ASSERT_EQ(count, 1u) << "the path is back before the driver is asked";
+
+    EXPECT_NE(driver.queueStatus(waiting), kOk);
+    const std::uint8_t command[] = {'M', '9', '9', '\r'};
+    std::uint32_t written = 0;
+    EXPECT_NE(driver.write(command, sizeof command, written), kOk);
+    EXPECT_EQ(written, 0u);
+
+    ASSERT_EQ(driver.openByDescription("ZELKOR-II USB"), kOk);
+    EXPECT_EQ(driver.queueStatus(waiting), kOk);
+    ASSERT_TRUE(tester->send("*M100\n#*#*"));
+    EXPECT_EQ(readAll(driver, 10), "*M100\n#*#*");
+}
+
 TEST_F(SerialDriverOnPty, callsWithoutAnOpenPortFailHarmlessly) {
     SerialDriver driver(link);
     std::uint32_t value = 0;

@@ -213,8 +213,10 @@ TEST_F(SilentLoader, WorkerCallsUntilTheWatchdogClearsTheFlag) {
 }
 
 // Where the system lets a thread take nice -20 (root, CAP_SYS_NICE, RLIMIT_NICE) the worker runs
-// there; elsewhere it is never below the priority of the thread that started it.
+// there; elsewhere it is never below the priority of the thread that started it. The test itself
+// may run niced: the starting thread's own value is the measure.
 TEST_F(SilentLoader, WorkerRunsAtTheHighestPriorityTheSystemGrants) {
+    const int starterNice = threadNiceValue();
     bool topGranted = false;
     std::thread([&] {
         const auto self = static_cast<id_t>(::syscall(SYS_gettid));
@@ -227,8 +229,8 @@ TEST_F(SilentLoader, WorkerRunsAtTheHighestPriorityTheSystemGrants) {
     if (topGranted)
         EXPECT_EQ(*nice, -20);
     else
-        EXPECT_LE(*nice, threadNiceValue());
-    EXPECT_EQ(threadNiceValue(), 0) << "the starting thread keeps its own priority";
+        EXPECT_LE(*nice, starterNice);
+    EXPECT_EQ(threadNiceValue(), starterNice) << "the starting thread keeps its own priority";
 }
 
 TEST_F(Upload, UnplugDuringTheTransferEndsTheTransferLoop) {

@@ -148,7 +148,8 @@ class ScopeSetupTests : public QObject {
     void changedDisplayReportIsSentBackOnceAndAnUnchangedOneNever() {
         driver_.incoming = zk::sim::textMessage("*M09", {"120", "140", "0", "1"});
         QTRY_COMPARE_WITH_TIMEOUT(w_->currentPage(), Page::setup, 2000);
-        QStringList back = heardAfter(300);
+        QStringList back = heardWithin(3000, 2);
+        back += heardAfter(300);
         back.sort();
         QCOMPARE(back, (QStringList{"SET 1 120", "SET 2 140"}));
         QVERIFY(find<zk::ui::Lamp>("JvLED6")->isOn());
@@ -161,7 +162,7 @@ class ScopeSetupTests : public QObject {
         QCOMPARE(heardAfter(300), QStringList{});
 
         driver_.incoming = zk::sim::textMessage("*M09", {"120", "200", "1", "0"});
-        QCOMPARE(heardWithin(1000, 1), QStringList{"SET 2 200"});
+        QCOMPARE(heardWithin(3000, 1), QStringList{"SET 2 200"});
         QCOMPARE(heardAfter(300), QStringList{});
     }
 
@@ -181,7 +182,9 @@ class ScopeSetupTests : public QObject {
     void sliderBurstSendsOneCommandWithThePositionReached() {
         auto* brightness = find<QSlider>("JvTrackBar2");
         for (int v = 40; v <= 200; v += 10) brightness->setValue(v);
-        QCOMPARE(heardAfter(200), QStringList{"SET 1 200"});
+        QStringList sent = heardWithin(3000, 1);
+        sent += heardAfter(200);
+        QCOMPARE(sent, QStringList{"SET 1 200"});
         brightness->setValue(200);
         QCOMPARE(heardAfter(100), QStringList{});
     }

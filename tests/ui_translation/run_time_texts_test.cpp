@@ -12,8 +12,14 @@
 #include <QRadioButton>
 #include <QtTest>
 
+#include <functional>
+
+#include "language/scramble.h"
 #include "ui/pages/update_page.h"
 #include "ui/status_header.h"
+#include "ui/translation/run_time_texts.h"
+#include "ui/translation/text_properties.h"
+#include "ui/vacuum/sync_log_sheet.h"
 #include "ui/widgets/numeric_gauge.h"
 #include "windows.h"
 
@@ -22,6 +28,20 @@ namespace {
 QString labelText(QWidget* window, const char* name) {
     auto* l = window->findChild<QLabel*>(name);
     return l ? l->text() : "<no " + QString(name) + ">";
+}
+
+// Adds `entries` to the end of a built language file, as an older or hand-edited file may have
+// them.
+void appendToLanguageFile(const QString& path, const std::string& entries) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    std::string text = f.readAll().toStdString();
+    f.close();
+    zk::language::scramble(text, zk::language::kLanguageKey);
+    text += "\n" + entries;
+    zk::language::scramble(text, zk::language::kLanguageKey);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(text.data(), qint64(text.size()));
 }
 
 }  // namespace
@@ -56,6 +76,88 @@ class RunTimeTextsTest : public QObject {
 
     // 1 to 6 cylinders in both languages, chosen before or after the change of language; entering
     // the page again gives 4.
+    // Every text the program sets while it runs, each in its running state: a language file
+    // that names it does not overwrite it, and after every change of language it is the one
+    // formed in the new language.
+    void languageFileEntriesNeverOverwriteWhatTheProgramSetWhileItRuns() {
+        struct Row {
+            const char* control;
+            const char* property;
+            std::function<void(ThreeWindows&)> arrange;
+            QString german, english;
+        };
+        const auto label = [](ThreeWindows& w, const char* name, const QString& text) {
+            w.form1.findChild<QLabel*>(name)->setText(text);
+        };
+        const QString version =
+            QString("zelkor2 %1.%2").arg(ZK_VERSION_MAJOR).arg(ZK_VERSION_MINOR);
+        const QList<Row> rows{
+            {"JvNavPanelHeader1Caption",
+             "Caption",
+             {},
+             "ZELKOR-II USB    Serial No.: A1B2",
+             "ZELKOR-II USB    Serial No.: A1B2"},
+            {"Label27", "Caption",
+             [](ThreeWindows& w) {
+                 w.driver.incoming = "*ON1\nV2.3\n01.01.2026\n#*#*";
+                 QTRY_VERIFY_WITH_TIMEOUT(labelText(&w.form1, "Label27").contains("V2.3"), 2000);
+             },
+             "Software Version V2.3 01.01.2026", "Software Version V2.3 01.01.2026"},
+            {"Label101", "Caption",
+             [&](ThreeWindows& w) { label(w, "Label101", "Käfer 1303, B-AA 2"); },
+             "Käfer 1303, B-AA 2", "Käfer 1303, B-AA 2"},
+            {"Label102", "Caption", [&](ThreeWindows& w) { label(w, "Label102", "Grete Öhm"); },
+             "Grete Öhm", "Grete Öhm"},
+            {"makerLink", "Caption", {}, version, version},
+            {"Label61", "Caption",
+             [](ThreeWindows& w) {
+                 w.form1.showPage(zk::Page::schliesswinkel, zk::Sheet::TabSheet8);
+                 w.form1.findChild<QPushButton*>("Cylinder6")->click();
+             },
+             "6 Zylinder", "6 cylinders"},
+            {"Label47", "Caption",
+             [](ThreeWindows& w) {
+                 w.form1.findChild<zk::ui::vacuum::SyncLogSheet*>()->setReady(true);
+             },
+             "READY!", "READY!"},
+            {"Label22", "Caption",
+             [](ThreeWindows& w) { w.form1.findChild<zk::ui::UpdatePage*>()->showSent(2); },
+             "2 KBytes", "2 KBytes"},
+            {"NumericGauge7", "Texts[3]", {}, "Kein Sensor", "No sensor"},
+        };
+        // A new run-time text needs its row here.
+        for (const zk::ui::RunTimeText& t : zk::ui::runTimeTexts()) {
+            const bool listed = std::any_of(rows.begin(), rows.end(), [&](const Row& r) {
+                return QString(r.control) == t.control && QString(r.property) == t.property;
+            });
+            QVERIFY2(listed, t.control);
+        }
+
+        QTemporaryDir dir;
+        copyBuiltLanguageFiles(dir.path());
+        std::string entries = "[Form1]\n";
+        for (const Row& r : rows)
+            entries += std::string(r.control) + "." + r.property + " = from the file\n";
+        for (const char* file : {"German.zlt", "English.zlt"})
+            appendToLanguageFile(dir.path() + "/language/" + file, entries);
+        ThreeWindows w(dir.path());
+        w.driver.devices = {{"ZELKOR-II USB", "A1B2"}};
+        w.form1.show();
+        QTRY_VERIFY_WITH_TIMEOUT(w.form1.state().deviceOpen, 2000);
+        for (const Row& r : rows)
+            if (r.arrange) r.arrange(w);
+
+        for (int language : {2, 1, 2, 1}) {
+            w.form1.Translate(language);
+            for (const Row& r : rows) {
+                QObject* control = w.form1.findChild<QObject*>(r.control);
+                QVERIFY2(control, r.control);
+                QCOMPARE(zk::ui::textProperty(control, r.property),
+                         language == 1 ? r.german : r.english);
+            }
+        }
+    }
+
     void cylinderCountAgreesWithItsNumberInBothLanguages() {
         QTemporaryDir dir;
         copyBuiltLanguageFiles(dir.path());

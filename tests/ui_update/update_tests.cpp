@@ -25,6 +25,36 @@
 #include "ui/main_window.h"
 
 using zk::Page;
+using namespace std::chrono_literals;
+
+// The simulated tester behind a link paced as the real one: a firmware block of 132 bytes takes
+// about 3 ms on the wire at 500 000 baud, so an upload of 130 KB lasts about 3 s, as it would,
+// instead of ending between two looks of the test.
+class PacedTester : public zk::sim::SimDriver {
+  public:
+    int write(const std::uint8_t* buffer, std::uint32_t count, std::uint32_t& written) override {
+        if (count == zk::firmware::kBlockSize) std::this_thread::sleep_for(3ms);
+        return SimDriver::write(buffer, count, written);
+    }
+};
+
+// Counts every time a control is switched off, however briefly: a state that the window holds
+// only while the worker runs may be over before the test looks.
+class SwitchOffCounter : public QObject {
+  public:
+    explicit SwitchOffCounter(QWidget* control) : control_(control) {
+        control->installEventFilter(this);
+    }
+    int count() const { return count_; }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::EnabledChange && !control_->isEnabled()) ++count_;
+        return false;
+    }
+
+  private:
+    QWidget* control_;
+    int count_ = 0;
+};
 
 // A tester whose loader follows a script: `answer` to the first "{" call, then `then` as the
 // next batch (read only after `answer`), then silence. `hold` runs on the worker inside the read
@@ -114,10 +144,11 @@ class UpdateTests : public QObject {
         auto w = connected(sim);
         QVERIFY(w);
         openPageAndChoose(*w, writeFile("new.V2", 40000, "V2.9"));
+        const SwitchOffCounter beendeOff(child(*w, "JvXPButton48"));  // "Beende"
         child(*w, "JvXPButton6")->click();
         QVERIFY(!child(*w, "JvXPButton6")->isEnabled());
-        QTRY_VERIFY_WITH_TIMEOUT(!child(*w, "JvXPButton48")->isEnabled(), 3000);  // "Beende"
         QTRY_COMPARE_WITH_TIMEOUT(w->currentPage(), Page::info, 20000);
+        QCOMPARE(beendeOff.count(), 1);  // while the worker ran
         auto* bar = child<QProgressBar>(*w, "uploadProgress");
         QCOMPARE(bar->maximum(), 39);
         QCOMPARE(bar->value(), 39);
@@ -300,15 +331,18 @@ class UpdateTests : public QObject {
     }
 
     void closingDuringATransferEndsTheWorker() {
-        zk::sim::SimDriver sim;
+        PacedTester sim;
         auto w = connected(sim);
         QVERIFY(w);
         openPageAndChoose(*w, writeFile("close.V2", 130000, "V9"));
         child(*w, "JvXPButton6")->click();
-        QTRY_VERIFY_WITH_TIMEOUT(w->firmwareUpdate().busy(), 3000);
+        // 2 KBytes are through: the transfer has seconds to go.
+        QTRY_VERIFY_WITH_TIMEOUT(child<QProgressBar>(*w, "uploadProgress")->value() >= 2, 10000);
+        QVERIFY(w->firmwareUpdate().busy());
         w->close();
         QVERIFY(!w->firmwareUpdate().busy());
         QVERIFY(!w->state().uploadRunning);
+        QCOMPARE(sim.resetPulses(), 1);  // into the loader, never into a new firmware
     }
 };
 
