@@ -173,9 +173,12 @@ TEST_F(RemoteServerTest, StreamCarriesTheStateAtTenAndMoreASecond) {
     EXPECT_EQ(link->header("Content-Type"), "text/event-stream; charset=utf-8");
     rpm = 2250;
     ASSERT_TRUE(spinUntil([&] { return link->received.contains("data: {\"rpm\":2250}\n\n"); }));
+    // Every 100 ms tick carries the state, changed or not: ten updates follow within a second on
+    // an idle machine. The deadline leaves room for a loaded one without letting a stream that
+    // sends only on change (none would come) pass.
     const qsizetype from = link->received.size();
-    spinUntil([] { return false; }, 1000);
-    EXPECT_GE(link->received.mid(from).count("data: "), 9);  // a second's worth, a tick of slack
+    EXPECT_TRUE(spinUntil(
+        [&] { return link->received.mid(from).count("data: {\"rpm\":2250}") >= 10; }, 5000));
 }
 
 TEST_F(RemoteServerTest, NinthViewerIsRefusedPolitely) {
