@@ -128,6 +128,18 @@ class UpdateTests : public QObject {
     }
 
     // Opens the update page from the main menu and chooses `file`.
+    // Presses "Starte Upload" and answers the message box it shows; its text, empty for none.
+    static QString messageOfStart(zk::ui::TForm1& w) {
+        QString shown;
+        QTimer::singleShot(100, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                shown = box->text();
+                box->accept();
+            }
+        });
+        child(w, "JvXPButton6")->click();
+        return shown;
+    }
     static void openPageAndChoose(zk::ui::TForm1& w, const QString& file) {
         w.firmwareUpdate().setFileChooser([file](const QString&) { return file; });
         child(w, "JvXPButton49")->click();
@@ -255,14 +267,7 @@ class UpdateTests : public QObject {
                 image.clear();
                 return zk::firmware::FileCheck::Unreadable;
             });
-        QString shown;
-        QTimer::singleShot(100, [&] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                shown = box->text();
-                box->accept();
-            }
-        });
-        child(*w, "JvXPButton6")->click();
+        const QString shown = messageOfStart(*w);
         QCOMPARE(shown, QString("File kann nicht gelesen werden!"));
         QVERIFY(child(*w, "JvXPButton6")->isEnabled());
         QVERIFY(child(*w, "JvXPButton4")->isEnabled());
@@ -276,14 +281,7 @@ class UpdateTests : public QObject {
         auto w = connected(sim);
         QVERIFY(w);
         openPageAndChoose(*w, writeFile("big.V2", 135000, "V9"));
-        QString shown;
-        QTimer::singleShot(100, [&] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                shown = box->text();
-                box->accept();
-            }
-        });
-        child(*w, "JvXPButton6")->click();
+        const QString shown = messageOfStart(*w);
         QCOMPARE(shown, QString("File zu groß!"));
         QVERIFY(!child(*w, "JvXPButton6")->isEnabled());
         QVERIFY(!child(*w, "JvXPButton4")->isEnabled());
@@ -297,14 +295,7 @@ class UpdateTests : public QObject {
         auto w = connected(sim);
         QVERIFY(w);
         openPageAndChoose(*w, writeFile("empty.V2", 0, "V9"));
-        QString shown;
-        QTimer::singleShot(100, [&] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                shown = box->text();
-                box->accept();
-            }
-        });
-        child(*w, "JvXPButton6")->click();
+        const QString shown = messageOfStart(*w);
         QCOMPARE(shown, QString("File ist leer!"));
         QVERIFY(child(*w, "JvXPButton6")->isEnabled());
         QVERIFY(child(*w, "JvXPButton4")->isEnabled());
