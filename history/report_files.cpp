@@ -13,8 +13,6 @@ namespace {
 
 const QString kReportFolder = QStringLiteral("Report");
 const QString kNotesFile = QStringLiteral("Report/Notes.json");
-constexpr qint64 kNotesLimit = 64 * 1024;
-constexpr int kNoteCharacters = 4000;
 
 QString minuteOf(const QDateTime& made) {
     return made.toString(QStringLiteral("yyyy-MM-dd-hh-mm"));
@@ -59,14 +57,20 @@ QStringList picturesOfDays(const QString& vehicleFolder, const QDate& first, con
     return paths;
 }
 
-ReportNotes readReportNotes(const QString& vehicleFolder) {
-    QFile file(QDir(vehicleFolder).filePath(kNotesFile));
-    if (!QFileInfo(file.fileName()).isFile() || !file.open(QIODevice::ReadOnly)) return {};
-    const QJsonObject o = QJsonDocument::fromJson(file.read(kNotesLimit)).object();
+ReportNotes parseReportNotes(QByteArrayView bytes) {
+    if (bytes.size() > kNotesLimit) return {};
+    const QJsonObject o = QJsonDocument::fromJson(bytes.toByteArray()).object();
     auto field = [&o](const char* name) {
         return o.value(QLatin1String(name)).toString().left(kNoteCharacters);
     };
     return {field("odometer"), field("work"), field("remark")};
+}
+
+ReportNotes readReportNotes(const QString& vehicleFolder) {
+    QFile file(QDir(vehicleFolder).filePath(kNotesFile));
+    const QFileInfo info(file.fileName());
+    if (info.isSymLink() || !info.isFile() || !file.open(QIODevice::ReadOnly)) return {};
+    return parseReportNotes(file.read(kNotesLimit + 1));
 }
 
 bool writeReportNotes(const QString& vehicleFolder, const ReportNotes& notes) {

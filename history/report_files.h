@@ -4,6 +4,7 @@
 // to four pictures of the visit's days from "Picture" (named by the minute they were taken,
 // "yyyy-mm-dd-hh-nn.jpg"), and the notes asked for the report, remembered per vehicle in
 // "Report/Notes.json".
+#include <QByteArrayView>
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -38,6 +39,12 @@ struct ReportNotes {
     bool operator==(const ReportNotes&) const = default;
 };
 
+inline constexpr qint64 kNotesLimit = 64 * 1024;
+inline constexpr int kNoteCharacters = 4000;
+
+// Notes from the bytes of "Notes.json": each field a string of at most kNoteCharacters; anything
+// else, or more than kNotesLimit bytes, reads as empty.
+ReportNotes parseReportNotes(QByteArrayView bytes);
 // The vehicle's last notes; empty notes when there are none or they cannot be read.
 ReportNotes readReportNotes(const QString& vehicleFolder);
 // Remembers the notes for the vehicle's next report; false when they could not be written.
