@@ -39,7 +39,7 @@ void BM_Read10000EntriesAndTheLatestVisit(benchmark::State& state) {
     for (auto _ : state) {
         const auto contents = zk::history::readJournal(dir.path());
         const auto visit = zk::history::latestVisit(contents.entries);
-        if (contents.entries.size() != 10000 || !visit.after) state.SkipWithError("not read");
+        if (contents.entries.size() != 10000 || !visit.before) state.SkipWithError("not read");
         benchmark::DoNotOptimize(visit);
     }
     state.counters["bytes"] = double(f.size());
