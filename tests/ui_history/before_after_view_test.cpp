@@ -115,6 +115,10 @@ class BeforeAfterViewTest : public QObject {
                  QString("17.03.2026   Vorher: 1200 U/min, Toleranz ±5 mbar: nicht eingehalten   "
                          "Nachher: nicht gemerkt"));
         QVERIFY(page.view()->input().before && !page.view()->input().after);
+        v.firstDay = QDate(2026, 3, 16);  // kept overnight
+        page.showVisit(v);
+        QVERIFY2(page.summary()->text().startsWith("16.03.2026 – 17.03.2026   Vorher: 1200"),
+                 qPrintable(page.summary()->text()));
     }
 };
 

@@ -96,7 +96,6 @@ HistoryParts::HistoryParts(WindowServices& services, HistoryHooks hooks,
     });
     // The page reads the journal only while it is shown, and then only what was added.
     keeper_.setKeptListener([this](const zk::history::Entry&) {
-        pageStale_ = true;
         if (services_.currentPage() == zk::Page::vorhernachher) refreshPage();
     });
     if (page_)
@@ -266,7 +265,6 @@ void HistoryParts::refreshPage() {
     if (!page_) return;
     const QString folder = keeper_.folder();
     page_->showVisit(zk::history::latestVisit(readJournal(folder).entries, visitRuleOf(folder)));
-    pageStale_ = false;
 }
 
 void HistoryParts::showBeforeAfter() {
@@ -274,7 +272,6 @@ void HistoryParts::showBeforeAfter() {
     const auto& contents = readJournal(folder);
     if (contents.unreadable) tell(text("histJournalUnreadable").arg(contents.detail));
     if (page_) page_->showVisit(zk::history::latestVisit(contents.entries, visitRuleOf(folder)));
-    pageStale_ = false;
     services_.showPage(zk::Page::vorhernachher, zk::Sheet::Keep);
 }
 

@@ -98,7 +98,6 @@ class HistoryParts : public QObject {
     std::function<void(const PagePainter&)> preview_;
     zk::history::JournalReader journal_;
     int journalReads_ = 0;
-    bool pageStale_ = true;
 };
 
 }  // namespace zk::ui::history
