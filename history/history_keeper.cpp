@@ -20,10 +20,12 @@ AppendResult HistoryKeeper::keep(EntryKind kind, QJsonObject values) {
 }
 
 AppendResult HistoryKeeper::keepBefore(const zk::vacuum::VacuumSnapshot& s) {
+    if (!live()) return {AppendError::NotLive, {}};
     return keep(EntryKind::Before, toJson(keptStateOf(s, false)));
 }
 
 AppendResult HistoryKeeper::keepAfter(const zk::vacuum::VacuumSnapshot& s) {
+    if (!live()) return {AppendError::NotLive, {}};
     return keep(EntryKind::After, toJson(keptStateOf(s, false)));
 }
 
@@ -32,14 +34,26 @@ AppendResult HistoryKeeper::keepFaults(const KeptFaults& faults) {
 }
 
 AppendResult HistoryKeeper::keepReading(const zk::modes::InstrumentReading& reading) {
+    if (!live()) return {AppendError::NotLive, {}};
     return keep(EntryKind::Reading, toJson(keptReadingOf(reading)));
 }
 
 std::optional<AppendResult> HistoryKeeper::watch(const zk::vacuum::VacuumSnapshot& s) {
+    if (s.logRun != logRun_) {
+        logRun_ = s.logRun;
+        keptThisRun_ = false;
+        steady_.reset();
+    }
     const bool rising = s.ready && !wasReady_;
     wasReady_ = s.ready;
-    if (!rising) return std::nullopt;
-    return keep(EntryKind::After, toJson(keptStateOf(s, true)));
+    if (!live()) {
+        steady_.reset();
+        return std::nullopt;
+    }
+    if (!s.ready && s.rpm > 0 && s.activeCount() > 0) steady_ = s;
+    if (!rising || keptThisRun_ || !steady_) return std::nullopt;
+    keptThisRun_ = true;
+    return keep(EntryKind::After, toJson(keptStateOf(*steady_, true)));
 }
 
 std::optional<KeptFaults> faultResultOf(std::string_view tag, std::string_view step,

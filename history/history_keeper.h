@@ -1,11 +1,12 @@
 #pragma once
 // What the program keeps in the chosen vehicle's journal: the vacuum state before and after a
-// synchronisation (by the buttons, and an "after" by itself when the synchronisation log first
-// shows "READY!"), the fault lists the tester sends when a read or a clear is over, and the
+// synchronisation (by the buttons, and an "after" by itself when a synchronisation log run ends
+// with "READY!"), the fault lists the tester sends when a read or a clear is over, and the
 // instrument readings kept with "Merken". Each entry goes to the folder the caller names at that
 // moment (the current vehicle folder, "other" when none is chosen).
 #include <QDateTime>
 #include <QStringList>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string_view>
@@ -27,9 +28,17 @@ class HistoryKeeper {
     AppendResult keepFaults(const KeptFaults& faults);
     AppendResult keepReading(const zk::modes::InstrumentReading& reading);
 
-    // Every snapshot of the vacuum pipeline: the first one that shows "READY!" after one that did
-    // not keeps an "after" by itself. Returns the result when it kept one.
+    // Every snapshot of the vacuum pipeline. When the synchronisation log first shows "READY!",
+    // the speed has just jumped (the throttle blip that ends the run): the last steady snapshot
+    // before it, one the log recorded, is kept as an "after" by itself, once per start of the
+    // log, and never while the values are not live. Returns the result when it kept one.
     std::optional<AppendResult> watch(const zk::vacuum::VacuumSnapshot& snapshot);
+
+    // Whether the values are live (the tester connected, no recording playing). A state or a
+    // reading is kept only then; otherwise it is refused with AppendError::NotLive, as stale
+    // values would be stored with the current time. Without a source everything counts as live.
+    void setLiveSource(std::function<bool()> live) { live_ = std::move(live); }
+    bool live() const { return !live_ || live_(); }
 
     // Told after every entry that reached the disk.
     void setKeptListener(std::function<void(const Entry&)> listener) {
@@ -43,7 +52,11 @@ class HistoryKeeper {
     FolderSource folder_;
     Clock clock_;
     std::function<void(const Entry&)> kept_;
+    std::function<bool()> live_;
     bool wasReady_ = false;
+    std::uint32_t logRun_ = 0;
+    bool keptThisRun_ = false;
+    std::optional<zk::vacuum::VacuumSnapshot> steady_;
 };
 
 // The result of a fault-memory sequence, from the tester's message: "*M20" with 3 (the Motronic

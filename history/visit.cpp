@@ -1,41 +1,71 @@
 #include "history/visit.h"
 
-#include <algorithm>
-
 namespace zk::history {
 namespace {
 
-void keepLater(std::optional<Dated<KeptState>>& slot, const Entry& e) {
-    if (slot && slot->time > e.time) return;
+using Index = std::size_t;
+constexpr Index kNone = static_cast<Index>(-1);
+
+bool isState(const Entry& e, EntryKind kind) {
+    return e.kind == kind && e.values.value("channels").isArray();
+}
+
+// The last index in [from, to) holding a state of that kind.
+Index lastState(const std::vector<Entry>& entries, Index from, Index to, EntryKind kind) {
+    for (Index i = to; i > from; --i)
+        if (isState(entries[i - 1], kind)) return i - 1;
+    return kNone;
+}
+
+// The first entry of the window: going back from the last entry, the first one kept more than
+// kVisitDays before it ends the window. Later times (a clock set back since) stay in.
+Index windowStart(const std::vector<Entry>& entries) {
+    const QDateTime limit = entries.back().time.addDays(-kVisitDays);
+    Index i = entries.size() - 1;
+    while (i > 0 && entries[i - 1].time >= limit) --i;
+    return i;
+}
+
+Index visitStart(const std::vector<Entry>& entries, VisitStart rule) {
+    const Index window = windowStart(entries);
+    const Index end = entries.size();
+    const Index before = lastState(entries, window, end, EntryKind::Before);
+    if (before != kNone) {
+        if (rule == VisitStart::AtBefore) return before;
+        const Index result = lastState(entries, window, before, EntryKind::After);
+        return result == kNone ? window : result + 1;
+    }
+    // No "before": the visit's own result is the latest "after" with the ones kept right before
+    // it; the previous visit's result is the "after" before those.
+    Index result = lastState(entries, window, end, EntryKind::After);
+    if (result == kNone) return window;
+    while (result > window && isState(entries[result - 1], EntryKind::After)) --result;
+    const Index previous = lastState(entries, window, result, EntryKind::After);
+    return previous == kNone ? window : previous + 1;
+}
+
+void keepState(std::optional<Dated<KeptState>>& slot, const Entry& e) {
     if (auto state = keptStateFrom(e.values)) slot = Dated<KeptState>{e.time, *state};
 }
 
 }  // namespace
 
-Visit latestVisit(const std::vector<Entry>& entries) {
+Visit latestVisit(const std::vector<Entry>& entries, VisitStart rule) {
     Visit visit;
-    const auto latest =
-        std::max_element(entries.begin(), entries.end(),
-                         [](const Entry& a, const Entry& b) { return a.time < b.time; });
-    if (latest == entries.end()) return visit;
-    visit.day = latest->time.date();
-    // The previous visit's result: found by time first, its values read once.
-    const Entry* previous = nullptr;
-    for (const Entry& e : entries)
-        if (e.kind == EntryKind::After && e.time.date() < visit.day &&
-            e.values.value("channels").isArray() && (!previous || e.time >= previous->time))
-            previous = &e;
-    if (previous) keepLater(visit.previous, *previous);
-    for (const Entry& e : entries) {
-        const QDate day = e.time.date();
-        if (day < visit.day) continue;
-        if (day != visit.day) continue;
+    if (entries.empty()) return visit;
+    const Index start = visitStart(entries, rule);
+    const Index previous = lastState(entries, 0, start, EntryKind::After);
+    if (previous != kNone) keepState(visit.previous, entries[previous]);
+    visit.firstDay = entries[start].time.date();
+    visit.day = entries.back().time.date();
+    for (Index i = start; i < entries.size(); ++i) {
+        const Entry& e = entries[i];
         switch (e.kind) {
             case EntryKind::Before:
-                keepLater(visit.before, e);
+                keepState(visit.before, e);
                 break;
             case EntryKind::After:
-                keepLater(visit.after, e);
+                keepState(visit.after, e);
                 break;
             case EntryKind::Faults:
                 if (auto f = keptFaultsFrom(e.values)) visit.faults.push_back({e.time, *f});

@@ -1,7 +1,7 @@
 #pragma once
-// A visit: what was kept on the day of a vehicle's latest entry. The before/after view and the
-// workshop report show it; the latest "after" of an earlier day is the previous visit's result,
-// drawn as a marker so drift since then is seen at a glance.
+// A visit: what was kept for one job on a vehicle, which may span days (a bike kept overnight).
+// The before/after view and the workshop report show the latest visit; the latest "after" before
+// it is the previous visit's result, drawn as a marker so drift since then is seen at a glance.
 #include <QDate>
 #include <QDateTime>
 #include <optional>
@@ -12,6 +12,9 @@
 
 namespace zk::history {
 
+// A visit reaches back no further than this before its last entry.
+inline constexpr int kVisitDays = 14;
+
 template <typename T>
 struct Dated {
     QDateTime time;
@@ -19,15 +22,28 @@ struct Dated {
 };
 
 struct Visit {
-    QDate day;                                 // invalid when the journal holds nothing
-    std::optional<Dated<KeptState>> before;    // the day's latest "before"
-    std::optional<Dated<KeptState>> after;     // the day's latest "after"
-    std::optional<Dated<KeptState>> previous;  // the latest "after" of an earlier day
+    QDate day;                                 // of its last entry; invalid when it holds nothing
+    QDate firstDay;                            // of its first entry
+    std::optional<Dated<KeptState>> before;    // its latest "before"
+    std::optional<Dated<KeptState>> after;     // its latest "after"
+    std::optional<Dated<KeptState>> previous;  // the latest "after" before the visit
     std::vector<Dated<KeptFaults>> faults;     // in the order kept
     std::vector<Dated<KeptReading>> readings;  // in the order kept
 };
 
-// The visit of the day of the latest entry (by time, not by file order).
-Visit latestVisit(const std::vector<Entry>& entries);
+enum class VisitStart {
+    // A vehicle's own folder: a visit begins after the previous visit's last "after", so the
+    // fault codes read before the "before" belong to it.
+    AfterPreviousResult,
+    // The folder "other" holds many vehicles: a visit begins at its "before".
+    AtBefore,
+};
+
+// The latest visit, in the journal's own order (a clock set wrong must not hide later work):
+// the entries from the latest "before" on (see VisitStart), or, without one, from the first entry
+// after the previous visit's last "after" (an "after" kept again right away is the same result);
+// never entries kept more than kVisitDays before the journal's last entry.
+Visit latestVisit(const std::vector<Entry>& entries,
+                  VisitStart start = VisitStart::AfterPreviousResult);
 
 }  // namespace zk::history

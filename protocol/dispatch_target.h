@@ -69,6 +69,8 @@ class DispatchTarget {
     virtual void resetSpeedDisplays() = 0;
     virtual void showDifferential() = 0;  // ANZEIGE_DIFFERENZDRUCK
     virtual void drawGraph() = 0;         // DRAW_GRAPH, once per channel block
+    // On the vacuum pages without curves or log: the block's engine speed, nothing drawn.
+    virtual void deriveSpeed() = 0;
     // "*ALLOFF": NumericGauge9, NumericGauge8 and FastLineSeries10 to 0.
     virtual void allOff() = 0;
 };

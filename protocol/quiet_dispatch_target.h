@@ -49,6 +49,7 @@ class QuietDispatchTarget : public DispatchTarget {
     void resetSpeedDisplays() override {}
     void showDifferential() override {}
     void drawGraph() override {}
+    void deriveSpeed() override {}
     void allOff() override {}
 
   protected:

@@ -25,15 +25,22 @@ void channelMaxima(DispatchTarget& t, const Message& m) {
     guarded([&] { t.showDifferential(); });
 }
 
-// Runs DRAW_GRAPH once for each "*CHA" ... "#*#*" the message holds.
-void channelBlocks(DispatchTarget& t, std::string_view rest) {
+// Runs `step` once for each "*CHA" ... "#*#*" the message holds.
+template <typename Step>
+void channelBlocks(std::string_view rest, Step step) {
     constexpr std::string_view kTerminator = "#*#*";
     while (rest.find("*CHA") != std::string_view::npos) {
         const auto end = rest.find(kTerminator);
         if (end == std::string_view::npos) return;
-        guarded([&] { t.drawGraph(); });
+        guarded(step);
         rest.remove_prefix(end + kTerminator.size());
     }
+}
+
+// The vacuum pages that show neither curves nor log still need the engine speed: a state kept
+// there carries it.
+bool derivesSpeedOnly(Page p) {
+    return p == Page::differenzdruck || p == Page::differenzdruck2 || p == Page::vorhernachher;
 }
 
 }  // namespace
@@ -42,7 +49,10 @@ void vacuumStep(DispatchTarget& t, const Message& m) {
     if (t.state().displayPaused) return;
     if (m.tag() == "*MAX") channelMaxima(t, m);
     const Page page = t.currentPage();
-    if (page == Page::anzeigeunterdruck || page == Page::synchronlog) channelBlocks(t, m.raw());
+    if (page == Page::anzeigeunterdruck || page == Page::synchronlog)
+        channelBlocks(m.raw(), [&] { t.drawGraph(); });
+    else if (derivesSpeedOnly(page))
+        channelBlocks(m.raw(), [&] { t.deriveSpeed(); });
 }
 
 }  // namespace zk::dispatch

@@ -16,6 +16,7 @@ constexpr std::array kHelpTable{
     HelpRow{"JvXPButton52", Page::anzeigeunterdruck, "M01-1", true, false},
     HelpRow{"TabSheet4Hilfe", Page::differenzdruck, "M01-1", true, false},
     HelpRow{"TabSheet4Hilfe", Page::differenzdruck2, "M01-1", true, false},
+    HelpRow{"TabSheet4Hilfe", Page::vorhernachher, "History", true, false},
     HelpRow{"TabSheet5Hilfe", Page::synchronlog, "M01-1", true, false},
     HelpRow{"JvXPButton30", Page::motroniclesen, "M02", true, true},
     HelpRow{"JvXPButton30", Page::motroniclesen2, "M02", true, false},

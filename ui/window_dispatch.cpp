@@ -124,6 +124,9 @@ void WindowDispatch::showDifferential() {
 void WindowDispatch::drawGraph() {
     pipeline_.drawGraph(receive_text_());
 }
+void WindowDispatch::deriveSpeed() {
+    pipeline_.deriveSpeed(receive_text_());
+}
 void WindowDispatch::allOff() {
     pipeline_.showAllOff();
 }

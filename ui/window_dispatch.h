@@ -82,6 +82,7 @@ class WindowDispatch : public zk::DispatchTarget {
     void resetSpeedDisplays() override;
     void showDifferential() override;
     void drawGraph() override;
+    void deriveSpeed() override;
     void allOff() override;
 
     // The oscilloscope and the tester setup, once their pages exist.

@@ -45,6 +45,7 @@ class PipelineParts {
     int shownSpeed = kNoSpeed;  // the snapshot's speed: none again once the displays show 0
     bool ready = false;         // Label47 shows "READY!"
     std::uint64_t snapshots = 0;
+    std::uint32_t logRuns = 0;
     std::vector<std::function<void(const VacuumSnapshot&)>> listeners;
 };
 
@@ -64,6 +65,7 @@ void VacuumPipeline::addSnapshotListener(std::function<void(const VacuumSnapshot
 VacuumSnapshot VacuumPipeline::snapshot() const {
     VacuumSnapshot s = snapshotOf(state_, parts_->shownSpeed, parts_->ready);
     s.sequence = parts_->snapshots;
+    s.logRun = parts_->logRuns;
     for (int j = 0; j < kChannels; ++j) {
         if (s.channels[j].active) s.channels[j].deviation = parts_->damped[j];
     }
@@ -94,6 +96,22 @@ void VacuumPipeline::drawGraph(std::string_view receiveText) {
     try {
         const int q = decodeBlock(receiveText);
         if (q >= 0) runCommonSteps(q);
+    } catch (...) {
+    }
+}
+
+void VacuumPipeline::deriveSpeed(std::string_view receiveText) {
+    if (flags_.playbackActive) return;
+    try {
+        const LiveBlock block = decodeLiveBlock(receiveText, state_, false);
+        if (block.outcome != BlockOutcome::Decoded) {
+            ++parts_->discarded;
+            return;
+        }
+        state_.minimum[block.channel] = rowMinimum(state_.samples[block.channel]);
+        parts_->lastSpeed = firstChannelSpeed(state_);
+        parts_->shownSpeed = parts_->lastSpeed;
+        publishSnapshot();
     } catch (...) {
     }
 }
@@ -258,6 +276,7 @@ void VacuumPipeline::clearSyncLog() {
 }
 
 void VacuumPipeline::startSyncLog() {
+    ++parts_->logRuns;
     clearSyncLog();
     flags_.syncLogHold = false;
     view_.setSyncHold(false);

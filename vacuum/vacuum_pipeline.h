@@ -29,6 +29,10 @@ class VacuumPipeline {
     // flags.playbackActive, binary otherwise) and runs speed, minimum, intake fault, curve step
     // (curves page) and log step (log page, not on hold). Never throws; never reads out of bounds.
     void drawGraph(std::string_view receiveText);
+    // A channel block on a vacuum page without curves or log (differential, round gauges,
+    // before/after): decoded for the snapshot's engine speed only. Nothing is drawn, nothing
+    // recorded, and nothing happens while a recording plays (playback runs drawGraph itself).
+    void deriveSpeed(std::string_view receiveText);
     // While flags.recordingActive, every live block's text-form line goes here (no CR/LF).
     void setRecordSink(std::function<void(const std::string& line)> sink);
     void showDifferential();             // ANZEIGE_DIFFERENZDRUCK

@@ -30,6 +30,7 @@ struct VacuumSnapshot {
     std::array<ChannelSnapshot, kChannels> channels{};
     int toleranceMbar = kToleranceWithoutSpeed;  // the log's funnel at rpm, either way
     bool ready = false;                          // the synchronisation log shows "READY!"
+    std::uint32_t logRun = 0;                    // counts the starts of the synchronisation log
 
     int activeCount() const;
 };

@@ -35,6 +35,25 @@ bool readableFolder(const QString& path) {
     const QFileInfo info(path);
     return info.isDir() && info.isReadable() && info.isExecutable();
 }
+// The sub-folders the program fills itself and nobody else: "Report" with the workshop reports
+// (owner, registration and VIN in every one) and the report notes. Their regular files go (links
+// as links, never followed), then the folder when it is empty.
+void removeMadeFolders(const QString& vehicleFolder) {
+    for (const char* name : {"Report"}) {
+        const QString made = QDir(vehicleFolder).filePath(QString::fromLatin1(name));
+        const QFileInfo info(made);
+        if (info.isSymLink() || info.isJunction()) {
+            QFile::remove(made);
+            continue;
+        }
+        if (!info.isDir()) continue;
+        const auto entries = QDir(made).entryInfoList(QDir::Files | QDir::System | QDir::Hidden |
+                                                      QDir::NoDotAndDotDot);
+        for (const QFileInfo& e : entries) QFile::remove(e.absoluteFilePath());
+        QDir().rmdir(made);
+    }
+}
+
 }  // namespace
 
 namespace {
@@ -159,6 +178,7 @@ bool FolderStore::deleteVehicle(const QString& folder) {
     }
     const bool listed = readableFolder(path);
     if (listed) {
+        removeMadeFolders(path);
         QDir dir(path);
         // Files only: sub-folders (the media) and read-only files stay. Links are removed as
         // links, never followed.

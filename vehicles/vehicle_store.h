@@ -44,7 +44,8 @@ class VehicleStore {
     // larger than kMaxRecordBytes (the old file then stays).
     virtual bool writeRecord(const QString& folder, const VehicleRecord& record) = 0;
     virtual NewFolder createVehicleFolder() = 0;
-    // Deletes the folder's files and then the folder when it is empty; media sub-folders stay.
+    // Deletes the folder's files and the reports the program made there ("Report"), then the
+    // folder when it is empty; media sub-folders stay.
     // A vehicle folder that is a link loses the link only. False when the folder could not be
     // listed (kListError); the folder removal is still tried.
     virtual bool deleteVehicle(const QString& folder) = 0;

@@ -1,5 +1,6 @@
 // A vehicle history of 10 000 entries read from disk and its latest visit formed (target: 50 ms),
-// and one entry appended with its sync.
+// a 20 MiB journal read whole or only where it grew after a keep, and one entry appended with its
+// sync.
 #include <benchmark/benchmark.h>
 
 #include <QFile>
@@ -38,12 +39,57 @@ void BM_Read10000EntriesAndTheLatestVisit(benchmark::State& state) {
     for (auto _ : state) {
         const auto contents = zk::history::readJournal(dir.path());
         const auto visit = zk::history::latestVisit(contents.entries);
-        if (contents.entries.size() != 10000 || !visit.after) state.SkipWithError("not read");
+        if (contents.entries.size() != 10000 || !visit.before) state.SkipWithError("not read");
         benchmark::DoNotOptimize(visit);
     }
     state.counters["bytes"] = double(f.size());
 }
 BENCHMARK(BM_Read10000EntriesAndTheLatestVisit)->Unit(benchmark::kMillisecond);
+
+// A journal of about 20 MiB: read whole, as the page did after every kept entry, against read
+// again after one more entry, as it does now.
+void writeJournalOfMiB(const QString& folder, int mib) {
+    const QByteArray block = journalOf(10000);
+    QFile f(zk::history::journalPath(folder));
+    f.open(QIODevice::WriteOnly);
+    for (qint64 written = 0; written < qint64(mib) * 1024 * 1024; written += block.size())
+        f.write(block);
+}
+
+zk::history::Entry oneEntry() {
+    zk::history::KeptState s;
+    s.channels[0] = {true, 200, 3};
+    return {1, QDateTime(QDate(2026, 3, 17), QTime(9, 0)), zk::history::EntryKind::After,
+            zk::history::toJson(s)};
+}
+
+void BM_Journal20MiBReadWholeAfterAKeep(benchmark::State& state) {
+    QTemporaryDir dir;
+    writeJournalOfMiB(dir.path(), 20);
+    for (auto _ : state) {
+        state.PauseTiming();
+        zk::history::appendEntry(dir.path(), oneEntry());
+        state.ResumeTiming();
+        const auto contents = zk::history::readJournal(dir.path());
+        benchmark::DoNotOptimize(zk::history::latestVisit(contents.entries));
+    }
+}
+BENCHMARK(BM_Journal20MiBReadWholeAfterAKeep)->Unit(benchmark::kMillisecond);
+
+void BM_Journal20MiBReadAgainAfterAKeep(benchmark::State& state) {
+    QTemporaryDir dir;
+    writeJournalOfMiB(dir.path(), 20);
+    zk::history::JournalReader reader(dir.path());
+    reader.read();
+    for (auto _ : state) {
+        state.PauseTiming();
+        zk::history::appendEntry(dir.path(), oneEntry());
+        state.ResumeTiming();
+        const auto& contents = reader.read();
+        benchmark::DoNotOptimize(zk::history::latestVisit(contents.entries));
+    }
+}
+BENCHMARK(BM_Journal20MiBReadAgainAfterAKeep)->Unit(benchmark::kMillisecond);
 
 void BM_AppendOneSyncedEntry(benchmark::State& state) {
     QTemporaryDir dir;

@@ -46,19 +46,80 @@ TEST_F(KeeperTest, keptStatesCarryTheShownNumbers) {
     EXPECT_FALSE(after->automatic);
 }
 
-TEST_F(KeeperTest, anAfterIsKeptByItselfWhenTheLogFirstShowsReady) {
-    const bool readyFlags[] = {false, true, true, true, false, false, true};
-    std::vector<int> keptAt;
-    for (int i = 0; i < int(std::size(readyFlags)); ++i)
-        if (const auto r = keeper.watch(snapshot(readyFlags[i]))) {
-            EXPECT_TRUE(*r);
-            keptAt.push_back(i);
+// One snapshot on the way through a log run.
+struct Step {
+    int rpm;
+    bool ready;
+    std::uint32_t logRun = 1;
+    bool live = true;
+};
+
+TEST_F(KeeperTest, theAutomaticAfterIsTheLastSteadyStateBeforeTheRunEnded) {
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+        std::vector<int> keptRpm;
+    };
+    const Case cases[] = {
+        {"the throttle blip that ends the run is not kept",
+         {{1200, false}, {1260, false}, {1320, false}, {2460, true}, {2460, true}},
+         {1320}},
+        {"once per start of the log, however often READY! shows",
+         {{1200, false},
+          {2460, true},
+          {1200, false},
+          {2400, true},
+          {1300, false, 2},
+          {2500, true, 2}},
+         {1200, 1300}},
+        {"nothing while a recording plays", {{1200, false, 1, false}, {2460, true, 1, false}}, {}},
+        {"a run that played back does not lend its values to a live one",
+         {{1500, false, 1, false}, {1200, false, 2, true}, {2460, true, 2, true}},
+         {1200}},
+        {"no steady state with a speed: nothing to keep", {{-1, false}, {2460, true}}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir caseDir;
+        folder = caseDir.path();
+        HistoryKeeper k{[this] { return folder; }};
+        bool live = true;
+        k.setLiveSource([&] { return live; });
+        for (const Step& step : c.steps) {
+            zk::vacuum::VacuumSnapshot s = snapshot(step.ready);
+            s.rpm = step.rpm;
+            s.logRun = step.logRun;
+            live = step.live;
+            if (const auto r = k.watch(s)) {
+                EXPECT_TRUE(*r);
+            }
         }
-    EXPECT_EQ(keptAt, (std::vector<int>{1, 6}));
-    const auto entries = read();
-    ASSERT_EQ(entries.size(), 2u);
-    EXPECT_EQ(entries[0].kind, EntryKind::After);
-    EXPECT_TRUE(keptStateFrom(entries[0].values)->automatic);
+        std::vector<int> kept;
+        for (const Entry& e : read()) {
+            EXPECT_EQ(e.kind, EntryKind::After);
+            const auto state = keptStateFrom(e.values);
+            ASSERT_TRUE(state);
+            EXPECT_TRUE(state->automatic);
+            kept.push_back(state->rpm);
+        }
+        EXPECT_EQ(kept, c.keptRpm);
+    }
+}
+
+TEST_F(KeeperTest, withoutLiveValuesNothingIsKeptAndTheReasonIsTold) {
+    bool live = false;
+    keeper.setLiveSource([&] { return live; });
+    zk::modes::InstrumentReading reading;
+    reading.instrument = zk::modes::Instrument::Voltmeter;
+    reading.value = "13,8";
+    EXPECT_EQ(keeper.keepBefore(snapshot(false)).error, AppendError::NotLive);
+    EXPECT_EQ(keeper.keepAfter(snapshot(false)).error, AppendError::NotLive);
+    EXPECT_EQ(keeper.keepReading(reading).error, AppendError::NotLive);
+    EXPECT_TRUE(read().empty());
+    live = true;
+    EXPECT_TRUE(keeper.keepBefore(snapshot(false)));
+    EXPECT_TRUE(keeper.keepReading(reading));
+    EXPECT_EQ(read().size(), 2u);
 }
 
 TEST_F(KeeperTest, entriesGoToTheFolderChosenAtThatMoment) {

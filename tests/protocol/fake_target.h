@@ -83,6 +83,7 @@ class FakeTarget : public DispatchTarget, public MainMenuHooks {
     void resetSpeedDisplays() override { record("resetSpeedDisplays"); }
     void showDifferential() override { record("showDifferential"); }
     void drawGraph() override { record("drawGraph"); }
+    void deriveSpeed() override { record("deriveSpeed"); }
     void allOff() override { record("allOff"); }
 
     void setBusyCursor(bool busy) override { record(busy ? "cursor busy" : "cursor normal"); }

@@ -149,7 +149,7 @@ class HelpTests : public QObject {
                 wanted << name + ".pdf";
         }
         wanted.removeDuplicates();
-        QCOMPARE(wanted.size(), 17);
+        QCOMPARE(wanted.size(), 19);
         for (const QString& name : wanted) {
             QFile f(built.filePath(name));
             QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(f.fileName()));

@@ -70,6 +70,39 @@ class BeforeAfterViewTest : public QObject {
             if (c.before) QVERIFY(g.plot.contains(*c.before));
     }
 
+    // The legend names only what is drawn; the previous visit's marker lies across the after bar,
+    // away from the before bar and its number.
+    void theLegendNamesWhatIsDrawnAndTheMarkerStaysByTheAfterBar() {
+        struct Case {
+            bool before, after, previous;
+            std::vector<LegendItem> legend;
+        };
+        const Case cases[] = {
+            {true, true, true, {LegendItem::Before, LegendItem::After, LegendItem::Previous}},
+            {false, true, false, {LegendItem::After}},
+            {true, false, false, {LegendItem::Before}},
+            {false, true, true, {LegendItem::After, LegendItem::Previous}},
+        };
+        for (const Case& c : cases) {
+            ChartInput in;
+            if (c.before) in.before = stateOf({10, -3, std::nullopt, std::nullopt});
+            if (c.after) in.after = stateOf({2, -1, std::nullopt, std::nullopt});
+            if (c.previous) in.previous = stateOf({2, -1, std::nullopt, std::nullopt});
+            QVERIFY(legendOf(in) == c.legend);
+        }
+        ChartInput in;
+        in.before = stateOf({10, -3, std::nullopt, std::nullopt});
+        in.after = stateOf({2, -1, std::nullopt, std::nullopt});
+        in.previous = stateOf({2, -1, std::nullopt, std::nullopt});
+        const ChartGeometry g = layoutChart(QRectF(0, 0, 600, 400), in);
+        for (int j : {0, 1}) {
+            const auto& c = g.channels[std::size_t(j)];
+            QVERIFY(c.previousLeft >= c.before->right() - 0.01);
+            QVERIFY(c.previousLeft <= c.after->left() + 0.01 && c.previousRight > c.after->right());
+            QVERIFY(c.previousRight - c.previousLeft < c.after->width() * 2);
+        }
+    }
+
     void pageSummaryTellsSpeedAndTolerance() {
         BeforeAfterPage page;
         Visit v;
@@ -79,9 +112,13 @@ class BeforeAfterViewTest : public QObject {
                                     stateOf({9, -9, std::nullopt, std::nullopt})};
         page.showVisit(v);
         QCOMPARE(page.summary()->text(),
-                 QString("17.03.2026   Vorher: 1200 U/min, Toleranz ±5 mBar: nicht eingehalten   "
+                 QString("17.03.2026   Vorher: 1200 U/min, Toleranz ±5 mbar: nicht eingehalten   "
                          "Nachher: nicht gemerkt"));
         QVERIFY(page.view()->input().before && !page.view()->input().after);
+        v.firstDay = QDate(2026, 3, 16);  // kept overnight
+        page.showVisit(v);
+        QVERIFY2(page.summary()->text().startsWith("16.03.2026 – 17.03.2026   Vorher: 1200"),
+                 qPrintable(page.summary()->text()));
     }
 };
 

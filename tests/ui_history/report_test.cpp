@@ -36,6 +36,8 @@ ReportInput fixture(const QString& folder) {
     in.vehicle = {true,  "Moto Guzzi V7 III", "ZGUKDA0099", "2019",
                   "rot", "Jana Kowalski",     "HB-JK 77"};
     in.visit.day = QDate(2026, 3, 17);
+    in.visit.firstDay = QDate(2026, 3, 16);
+    in.notes = {"23.456 km", "Zündkerzen erneuert\nVergaser synchronisiert", "Reifen bald"};
     in.visit.before = state(QTime(9, 0), 12, -13, 1140);
     in.visit.after = state(QTime(9, 40), 1, -2, 1260, true);
     in.visit.previous = {QDateTime(QDate(2025, 9, 2), QTime(16, 0)),
@@ -44,7 +46,8 @@ ReportInput fixture(const QString& folder) {
                         {FaultList::MotronicRead, {"P0301 Zylinder 1", "P0171"}}},
                        {QDateTime(QDate(2026, 3, 17), QTime(9, 12)), {FaultList::AbsClear, {}}}};
     in.visit.readings = {
-        {QDateTime(QDate(2026, 3, 17), QTime(9, 50)), {"voltmeter", "13,8", "V", {}}}};
+        {QDateTime(QDate(2026, 3, 17), QTime(9, 50)), {"voltmeter", "13,8", "V", {}}},
+        {QDateTime(QDate(2026, 3, 17), QTime(9, 55)), {"brake-fluid", "42", "", "Beobachten"}}};
     QDir(folder).mkpath("Picture");
     QImage photo(800, 600, QImage::Format_RGB32);
     photo.fill(Qt::darkCyan);
@@ -77,7 +80,6 @@ class ReportTest : public QObject {
                                  "1260",
                                  "P0301 Zylinder 1",
                                  "P0171",
-                                 "13,8 V",
                                  "17.03.2026",
                                  "2026-03-17-09-21.jpg"};
         QTest::newRow("German") << "German.zlt"
@@ -86,13 +88,19 @@ class ReportTest : public QObject {
                                                 "Motronic Fehlercodes gelesen",
                                                 "ABS Fehlerspeicher gelöscht", "keine Einträge",
                                                 "Voltmeter", "Bild nicht lesbar", "Seite 1 von",
-                                                "Letzter Besuch 02.09.2025"});
+                                                "Letzter Besuch 02.09.2025", "13,8 V", "42 von 100",
+                                                "Besuch: 16.03.2026 – 17.03.2026", "mbar",
+                                                "Kilometerstand", "23.456 km", "Zündkerzen",
+                                                "Unterschrift", "Ort, Datum"});
         QTest::newRow("English") << "English.zlt"
                                  << (common + QStringList{"Workshop report", "Channel 1", "not met",
                                                           "Motronic fault codes read",
                                                           "ABS fault memory cleared", "no entries",
                                                           "Picture cannot be read", "Page 1 of",
-                                                          "(kept at READY!)", "Last visit"});
+                                                          "(kept at READY!)", "Last visit",
+                                                          "13.8 V", "42 of 100",
+                                                          "Visit: 16.03.2026 – 17.03.2026", "mbar",
+                                                          "Odometer reading", "Signature"});
     }
     void reportTextShowsTheVisitInEachLanguage() {
         QFETCH(QString, file);
@@ -110,6 +118,84 @@ class ReportTest : public QObject {
         QVERIFY2(error.isEmpty(), qPrintable(error));
         const QString text = zk::test::pdfText(pdf);
         for (const QString& w : words) QVERIFY2(text.contains(w), qPrintable(w + "\n" + text));
+        for (const char* never : {"mBar", file == "English.zlt" ? "13,8" : "13.8"})
+            QVERIFY2(!text.contains(never), qPrintable(QString(never) + "\n" + text));
+    }
+
+    // A row per channel: its name, before's vacuum and deviation, after's vacuum and deviation,
+    // in that order, each deviation with its sign; and the reference of each state.
+    void theTableHasEachValueInItsColumnWithItsSign() {
+        if (!zk::test::havePdfToText()) QSKIP("pdftotext (poppler-utils) is not installed");
+        QTemporaryDir dir;
+        ReportInput in = fixture(dir.path());
+        in.visit.before->value.channels[2] = {true, 230, -7};
+        in.visit.before->value.referenceChannel = 0;
+        in.visit.after->value.referenceChannel = 4;
+        in.visit.after->value.channels[3] = {true, 249, 0};
+        const QString pdf = dir.filePath("table.pdf");
+        QVERIFY(writeReportPdf(pdf, in, [](const char* n) {
+                    return historyText(nullptr, n);
+                }).isEmpty());
+        const QString text = zk::test::pdfText(pdf);
+        const char* rows[] = {
+            R"(Kanal 1\s+262\s+\+12\s+251\s+\+1\s)",       R"(Kanal 2\s+237\s+-13\s+248\s+-2\s)",
+            R"(Kanal 3\s+230\s+-7\s+aus\s+aus\s)",         R"(Kanal 4\s+aus\s+aus\s+249\s+0\s)",
+            R"(Bezug\s+Vorher: Mitte der aktiven Kanäle)", R"(Nachher: Kanal 4)",
+        };
+        for (const char* row : rows)
+            QVERIFY2(QRegularExpression(row).match(text).hasMatch(),
+                     qPrintable(QString(row) + "\n" + text));
+    }
+
+    // The title and a workshop name of 60 characters share no spot of the rendered page.
+    void aLongWorkshopNameRunsUnderNothing() {
+        if (!zk::test::havePdfToText()) QSKIP("pdftotext (poppler-utils) is not installed");
+        QTemporaryDir dir;
+        ReportInput in = fixture(dir.path());
+        in.workshop = {"Zweiradwerkstatt Kowalski und Söhne Meisterbetrieb Hafenstra",
+                       "Hafenstraße 12", "28195 Bremen"};
+        QCOMPARE(in.workshop.first().size(), 60);
+        const QString pdf = dir.filePath("header.pdf");
+        QVERIFY(writeReportPdf(pdf, in, [](const char* n) {
+                    return historyText(nullptr, n);
+                }).isEmpty());
+        const auto words = zk::test::pdfWords(pdf);
+        QList<QRectF> title, name;
+        const QStringList nameWords = in.workshop.first().split(' ');
+        for (const auto& w : words) {
+            if (w.page != 0) continue;
+            if (w.text == "Werkstattbericht") title << w.box;
+            if (nameWords.contains(w.text)) name << w.box;
+        }
+        QCOMPARE(title.size(), 1);
+        QVERIFY(name.size() >= nameWords.size());
+        for (const QRectF& n : name)
+            QVERIFY2(!n.intersects(title.first()), "the workshop name runs under the title");
+        // Nor does it run into the dates on the right.
+        for (const auto& w : words)
+            if (w.page == 0 && w.text == "17.03.2026")
+                for (const QRectF& n : name) QVERIFY(!n.intersects(w.box));
+    }
+
+    // Every page carries the registration and the date, so a loose page finds its vehicle.
+    void everyPageNamesTheVehicleAndTheDate() {
+        if (!zk::test::havePdfToText()) QSKIP("pdftotext (poppler-utils) is not installed");
+        QTemporaryDir dir;
+        ReportInput in = fixture(dir.path());
+        for (int i = 0; i < 120; ++i) in.visit.faults.front().value.lines << QString("P%1").arg(i);
+        const QString pdf = dir.filePath("pages.pdf");
+        QVERIFY(writeReportPdf(pdf, in, [](const char* n) {
+                    return historyText(nullptr, n);
+                }).isEmpty());
+        const QStringList pages = zk::test::pdfText(pdf).split('\f', Qt::SkipEmptyParts);
+        int counted = 0;
+        for (const QString& page : pages) {
+            if (page.trimmed().isEmpty()) continue;
+            ++counted;
+            QVERIFY2(page.contains("HB-JK 77 · 17.03.2026"), qPrintable(page));
+        }
+        QVERIFY(counted >= 2);
+        QVERIFY(pages.last().contains("Unterschrift"));
     }
 
     void aLongFaultListFlowsOntoMorePagesWithTheirNumbers() {
@@ -129,6 +215,27 @@ class ReportTest : public QObject {
         QVERIFY(pages >= 2);
         for (int n = 1; n <= pages; ++n)
             QVERIFY(text.contains(QString("Seite %1 von %2").arg(n).arg(pages)));
+    }
+
+    void aReportIsNeverWrittenOverAnEarlierOne() {
+        QTemporaryDir dir;
+        const QDateTime made(QDate(2026, 3, 17), QTime(9, 7, 59));
+        QVERIFY(makeReportFolder(dir.path()));
+        QStringList names;
+        for (int i = 0; i < 3; ++i) {
+            const QString path = freeReportPath(dir.path(), made);
+            names << QFileInfo(path).fileName();
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        QCOMPARE(names, (QStringList{"2026-03-17-09-07.pdf", "2026-03-17-09-07-2.pdf",
+                                     "2026-03-17-09-07-3.pdf"}));
+        // The next free name once all are taken is none, never an earlier one.
+        for (int n = 4; n <= kReportNameTries; ++n) {
+            QFile taken(dir.filePath(QString("Report/2026-03-17-09-07-%1.pdf").arg(n)));
+            QVERIFY(taken.open(QIODevice::WriteOnly));
+        }
+        QVERIFY(freeReportPath(dir.path(), made).isEmpty());
     }
 
     void aReportThatCannotBeWrittenLeavesNoFile() {

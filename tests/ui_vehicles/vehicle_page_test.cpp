@@ -37,6 +37,7 @@ struct Rig {
             .showMainMenu = [this] { ++mainMenu; },
             .showVehiclePage = [this] { controller.FahrzeugeShow(); },
             .showMedia = [this](const QString& f) { media << f; },
+            .deleted = nullptr,
         }};
 
     Rig() {

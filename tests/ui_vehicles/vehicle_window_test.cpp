@@ -105,11 +105,12 @@ class VehicleWindowTest : public QObject {
         QCOMPARE(QDir(vehicles() + "/2").entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                  QStringList{"Picture"});
         QVERIFY(!findNode(tree, "Käfer 1303 - Grete Öhm"));
-        // The chosen vehicle stays chosen until "Kein Fahrzeug".
-        QCOMPARE(w.findChild<QLabel*>("Label101")->text(), QString("Käfer 1303, B-AA 2"));
-        button("JvXPButton88")->click();
+        // The deleted vehicle was the chosen one: what is kept from now on goes to "other", not
+        // into what is left of its folder.
         QCOMPARE(w.currentVehicleFolder(), vehicles() + "/other");
         QVERIFY(w.findChild<QLabel*>("Label101")->text().isEmpty());
+        button("JvXPButton88")->click();
+        QCOMPARE(w.currentVehicleFolder(), vehicles() + "/other");
     }
 };
 

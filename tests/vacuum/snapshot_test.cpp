@@ -89,6 +89,36 @@ TEST_F(SnapshotPipelineTest, peaksAndSpeedArePublishedAsTheyArrive) {
     EXPECT_EQ(seen.back().rpm, -1) << "the speed displays show 0 again";
 }
 
+TEST_F(SnapshotPipelineTest, onPagesWithoutCurvesABlockGivesTheSpeedAndDrawsNothing) {
+    for (VacuumPage page : {VacuumPage::Differential, VacuumPage::RoundGauges, VacuumPage::Other}) {
+        SCOPED_TRACE(static_cast<int>(page));
+        FakeView quiet;
+        quiet.page = page;
+        ChannelState st;
+        zk::AppState fl;
+        fl.recordingActive = true;
+        VacuumPipeline p{st, quiet, fl};
+        int recorded = 0;
+        p.setRecordSink([&](const std::string&) { ++recorded; });
+        std::vector<VacuumSnapshot> got;
+        p.addSnapshotListener([&](const VacuumSnapshot& s) { got.push_back(s); });
+        p.deriveSpeed(blockWithInterval(40));  // 3000 rpm
+        ASSERT_EQ(got.size(), 1u);
+        EXPECT_EQ(got.back().rpm, 3000);
+        EXPECT_EQ(p.lastSpeed(), 3000);
+        EXPECT_EQ(quiet.gauge8, "-") << "no display is touched";
+        EXPECT_EQ(quiet.intakeFault, -1);
+        EXPECT_TRUE(quiet.curves.empty());
+        EXPECT_EQ(quiet.drawCount, 0);
+        EXPECT_EQ(recorded, 0) << "the recording takes the curves page's blocks only";
+        p.deriveSpeed("*CHA\n0\nshort#*#*");
+        EXPECT_EQ(got.size(), 1u) << "a damaged block changes nothing";
+        fl.playbackActive = true;
+        p.deriveSpeed(blockWithInterval(60));
+        EXPECT_EQ(got.size(), 1u) << "nothing while a recording plays";
+    }
+}
+
 TEST_F(SnapshotPipelineTest, readyIsPublishedUntilTheLogStartsAgain) {
     view.page = VacuumPage::SyncLog;
     state.activity = {1, 1, 0, 0};

@@ -77,9 +77,21 @@ ChartGeometry layoutChart(const QRectF& area, const ChartInput& in) {
             c.before = barBetween(left, bar, g.zeroY, g.yOf(in.before->channels[j].deviation));
         if (activeIn(in.after, j))
             c.after = barBetween(left + bar, bar, g.zeroY, g.yOf(in.after->channels[j].deviation));
-        if (activeIn(in.previous, j)) c.previousY = g.yOf(in.previous->channels[j].deviation);
+        if (activeIn(in.previous, j)) {
+            c.previousY = g.yOf(in.previous->channels[j].deviation);
+            c.previousLeft = left + bar;
+            c.previousRight = left + bar * 2.3;
+        }
     }
     return g;
+}
+
+std::vector<LegendItem> legendOf(const ChartInput& in) {
+    std::vector<LegendItem> items;
+    if (in.before) items.push_back(LegendItem::Before);
+    if (in.after) items.push_back(LegendItem::After);
+    if (in.previous) items.push_back(LegendItem::Previous);
+    return items;
 }
 
 void paintChart(QPainter& p, const QRectF& area, const ChartInput& in, const ChartTexts& texts,
@@ -111,9 +123,10 @@ void paintChart(QPainter& p, const QRectF& area, const ChartInput& in, const Cha
                          fm.height());
         p.drawText(box, Qt::AlignRight | Qt::AlignVCenter, signedMbar(int(std::lround(v))));
     }
-    p.drawText(
-        QRectF(area.left(), area.top(), g.plot.left() - area.left(), g.plot.top() - area.top()),
-        Qt::AlignLeft | Qt::AlignVCenter, texts.mbar);
+    // The unit in full at the top left; the legend starts after it.
+    const double unitWidth = fm.horizontalAdvance(texts.mbar) + 2;
+    p.drawText(QRectF(area.left(), area.top(), unitWidth, g.plot.top() - area.top()),
+               Qt::AlignLeft | Qt::AlignVCenter, texts.mbar);
 
     for (std::size_t j = 0; j < 4; ++j) {
         const ChannelBars& c = g.channels[j];
@@ -122,28 +135,32 @@ void paintChart(QPainter& p, const QRectF& area, const ChartInput& in, const Cha
         p.setPen(ink);
         p.drawText(name, Qt::AlignCenter, texts.channel.arg(j + 1));
         if (!c.shown) continue;
+        if (c.previousY) {
+            p.setPen(QPen(marker, std::max(1.0, g.plot.height() / 150), Qt::DashLine));
+            p.drawLine(QPointF(c.previousLeft, *c.previousY),
+                       QPointF(c.previousRight, *c.previousY));
+        }
+        // The numbers go over the marker on a patch of background, so it never runs through them.
+        const QColor back = paper ? QColor(Qt::white) : zk::ui::vacuum::kBackWall;
         auto drawBar = [&](const std::optional<QRectF>& r, const QColor& fill, int value) {
             if (!r) return;
             p.fillRect(*r, fill);
             const bool up = value >= 0;
-            const QRectF label(r->left() - r->width() / 2,
-                               up ? r->top() - fm.height() : r->bottom(), r->width() * 2,
-                               fm.height());
+            const QString number = signedMbar(value);
+            const double w = fm.horizontalAdvance(number) + 4;
+            const QRectF label(r->center().x() - w / 2, up ? r->top() - fm.height() : r->bottom(),
+                               w, fm.height());
+            p.fillRect(label, back);
             p.setPen(ink);
-            p.drawText(label, Qt::AlignCenter, signedMbar(value));
+            p.drawText(label, Qt::AlignCenter, number);
         };
         if (c.before) drawBar(c.before, grey, in.before->channels[j].deviation);
         if (c.after) drawBar(c.after, afterColour(j, paper), in.after->channels[j].deviation);
-        if (c.previousY) {
-            p.setPen(QPen(marker, std::max(1.0, g.plot.height() / 150), Qt::DashLine));
-            const double x0 = c.slot.center().x() - c.slot.width() * 0.35;
-            p.drawLine(QPointF(x0, *c.previousY), QPointF(x0 + c.slot.width() * 0.7, *c.previousY));
-        }
     }
 
     // Legend along the top.
     const double box = fm.height() * 0.7;
-    double x = g.plot.left() + 8;
+    double x = std::max(g.plot.left() + 8, area.left() + unitWidth + 12);
     const double y = area.top() + (g.plot.top() - area.top()) / 2;
     auto legendItem = [&](const QString& text, const std::function<void(QRectF)>& swatch) {
         const QRectF s(x, y - box / 2, box, box);
@@ -152,17 +169,28 @@ void paintChart(QPainter& p, const QRectF& area, const ChartInput& in, const Cha
         p.drawText(QPointF(x + box + 4, y + fm.ascent() / 2 - 1), text);
         x += box + 16 + fm.horizontalAdvance(text);
     };
-    legendItem(texts.before, [&](QRectF s) { p.fillRect(s, grey); });
-    legendItem(texts.after, [&](QRectF s) {
-        for (int k = 0; k < 4; ++k)
-            p.fillRect(QRectF(s.left() + s.width() / 4 * k, s.top(), s.width() / 4, s.height()),
-                       afterColour(std::size_t(k), paper));
-    });
-    if (in.previous)
-        legendItem(texts.previous, [&](QRectF s) {
-            p.setPen(QPen(marker, 2, Qt::DashLine));
-            p.drawLine(QPointF(s.left(), s.center().y()), QPointF(s.right(), s.center().y()));
-        });
+    for (LegendItem item : legendOf(in)) {
+        switch (item) {
+            case LegendItem::Before:
+                legendItem(texts.before, [&](QRectF s) { p.fillRect(s, grey); });
+                break;
+            case LegendItem::After:
+                legendItem(texts.after, [&](QRectF s) {
+                    for (int k = 0; k < 4; ++k)
+                        p.fillRect(QRectF(s.left() + s.width() / 4 * k, s.top(), s.width() / 4,
+                                          s.height()),
+                                   afterColour(std::size_t(k), paper));
+                });
+                break;
+            case LegendItem::Previous:
+                legendItem(texts.previous, [&](QRectF s) {
+                    p.setPen(QPen(marker, 2, Qt::DashLine));
+                    p.drawLine(QPointF(s.left(), s.center().y()),
+                               QPointF(s.right(), s.center().y()));
+                });
+                break;
+        }
+    }
     p.restore();
 }
 

@@ -1,13 +1,15 @@
 #pragma once
 // The before/after chart: per channel two bars of the deviation from the reference (before in
 // grey, after in the channel's colour) with their numbers, the tolerance band around zero, and
-// the previous visit's "after" as a thin marker across the after bar. The page and the report
-// draw it with the same code, on screen black, on paper white, always as vector graphics.
+// the previous visit's "after" as a thin marker across the after bar, under the numbers. The unit
+// stands left of the legend, which names only what is drawn. The page and the report draw it
+// with the same code, on screen black, on paper white, always as vector graphics.
 #include <QPainter>
 #include <QRectF>
 #include <QString>
 #include <array>
 #include <optional>
+#include <vector>
 
 #include "history/kept_values.h"
 
@@ -22,15 +24,16 @@ struct ChartTexts {
     QString after = QStringLiteral("Nachher");
     QString previous = QStringLiteral("Letzter Besuch");
     QString channel = QStringLiteral("Kanal %1");
-    QString mbar = QStringLiteral("mBar");
+    QString mbar = QStringLiteral("mbar");
 };
 
 struct ChannelBars {
     bool shown = false;            // active in one of the states
     std::optional<QRectF> before;  // none when not kept or inactive then
     std::optional<QRectF> after;
-    std::optional<double> previousY;  // the marker's height
-    QRectF slot;                      // the channel's column
+    std::optional<double> previousY;             // the marker's height
+    double previousLeft = 0, previousRight = 0;  // the marker's ends: across the after bar only
+    QRectF slot;                                 // the channel's column
 };
 
 struct ChartGeometry {
@@ -45,6 +48,10 @@ struct ChartGeometry {
 };
 
 ChartGeometry layoutChart(const QRectF& area, const ChartInput& input);
+
+enum class LegendItem { Before, After, Previous };
+// What the legend names: only what the chart holds.
+std::vector<LegendItem> legendOf(const ChartInput& input);
 
 // `paper`: white background, darker colours that print well.
 void paintChart(QPainter& painter, const QRectF& area, const ChartInput& input,

@@ -85,8 +85,12 @@ QString visitSummary(const zk::history::Visit& visit,
         return s;
     };
     if (!visit.day.isValid()) return text("histNoVisit");
-    return visit.day.toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral("   ") +
-           part("histBefore", visit.before) + QStringLiteral("   ") +
+    const QString format = QStringLiteral("dd.MM.yyyy");
+    const QString days =
+        visit.firstDay.isValid() && visit.firstDay != visit.day
+            ? visit.firstDay.toString(format) + QStringLiteral(" – ") + visit.day.toString(format)
+            : visit.day.toString(format);
+    return days + QStringLiteral("   ") + part("histBefore", visit.before) + QStringLiteral("   ") +
            part("histAfter", visit.after);
 }
 

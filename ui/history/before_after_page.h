@@ -46,7 +46,7 @@ class BeforeAfterPage : public PageFrame {
     QPushButton* back_;
 };
 
-// "Vorher: 1200 U/min, Toleranz ±5 mBar: nicht eingehalten · Nachher: ..." for the page and for
+// "Vorher: 1200 U/min, Toleranz ±5 mbar: nicht eingehalten · Nachher: ..." for the page and for
 // screen readers; `text` reads the labels of history_texts.h.
 QString visitSummary(const zk::history::Visit& visit,
                      const std::function<QString(const char*)>& text);

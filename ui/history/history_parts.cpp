@@ -13,12 +13,14 @@
 #include "modes/fault_memory.h"
 #include "ui/history/before_after_page.h"
 #include "ui/history/history_texts.h"
+#include "ui/history/report_notes_dialog.h"
 #include "ui/message_texts.h"
 #include "ui/page_frame.h"
 #include "ui/pages/page_kit.h"
 #include "ui/vacuum/sheet_parts.h"
 #include "ui/window_services.h"
 #include "vehicles/vehicle_record.h"
+#include "vehicles/vehicle_store.h"
 
 namespace zk::ui::history {
 namespace {
@@ -56,6 +58,24 @@ QString journalPathText(const QString& folder) {
     return QDir::toNativeSeparators(folder);
 }
 
+// "other" holds the states of every vehicle kept without choosing one.
+bool isOtherFolder(const QString& folder) {
+    return QFileInfo(folder).fileName() == QLatin1String(zk::vehicles::kOtherFolder);
+}
+
+zk::history::VisitStart visitRuleOf(const QString& folder) {
+    return isOtherFolder(folder) ? zk::history::VisitStart::AtBefore
+                                 : zk::history::VisitStart::AfterPreviousResult;
+}
+
+bool askYesNo(QWidget* parent, const QString& question) {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("ZELKOR-II"), question,
+                    QMessageBox::Yes | QMessageBox::No, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::Yes);
+    return box.exec() == QMessageBox::Yes;
+}
+
 }  // namespace
 
 HistoryParts::HistoryParts(WindowServices& services, HistoryHooks hooks,
@@ -68,15 +88,29 @@ HistoryParts::HistoryParts(WindowServices& services, HistoryHooks hooks,
       pipeline_(pipeline),
       readings_(readings),
       page_(page),
-      keeper_(hooks_.vehicleFolder, hooks_.clock),
+      keeper_(hooks_.vehicleFolder, [this] { return now(); }),
       preview_([this](const PagePainter& paint) { runPrintPreview(hooks_.window, paint); }) {
+    keeper_.setLiveSource(hooks_.live);
     pipeline_.addSnapshotListener([this](const zk::vacuum::VacuumSnapshot& s) {
         if (const auto result = keeper_.watch(s)) showKept(text("histAfter"), *result);
     });
-    keeper_.setKeptListener([this](const zk::history::Entry&) { refreshPage(); });
+    // The page reads the journal only while it is shown, and then only what was added.
+    keeper_.setKeptListener([this](const zk::history::Entry&) {
+        if (services_.currentPage() == zk::Page::vorhernachher) refreshPage();
+    });
     if (page_)
         connect(page_->backButton(), &QPushButton::clicked, this,
                 [this] { services_.showPage(zk::Page::differenzdruck, zk::Sheet::TabSheet4); });
+}
+
+QDateTime HistoryParts::now() const {
+    return hooks_.clock ? hooks_.clock() : QDateTime::currentDateTime();
+}
+
+const zk::history::JournalContents& HistoryParts::readJournal(const QString& folder) {
+    journal_.setFolder(folder);
+    ++journalReads_;
+    return journal_.read();
 }
 
 QString HistoryParts::text(const char* name) const {
@@ -92,6 +126,7 @@ void HistoryParts::tellLater(const QString& message) {
 }
 
 QString HistoryParts::failureText(const AppendResult& r) const {
+    if (r.error == AppendError::NotLive) return text("histNoLiveData");
     if (r.error == AppendError::FolderMissing)
         return text("histFolderMissing").arg(journalPathText(r.detail));
     return text("histNotKept").arg(r.detail);
@@ -162,8 +197,7 @@ void HistoryParts::pageEntered(zk::Page page) {
 void HistoryParts::showKept(const QString& what, const AppendResult& result) {
     if (!status_) return;
     if (result) {
-        const QDateTime now = hooks_.clock ? hooks_.clock() : QDateTime::currentDateTime();
-        status_->setText(text("histKeptAt").arg(what, now.toString("hh:mm:ss")));
+        status_->setText(text("histKeptAt").arg(what, now().toString("hh:mm:ss")));
     } else {
         status_->setText(failureText(result));
         tellLater(failureText(result));
@@ -171,6 +205,11 @@ void HistoryParts::showKept(const QString& what, const AppendResult& result) {
 }
 
 void HistoryParts::keepState(bool before) {
+    // Values from before the tester was unplugged, or from a recording, are not today's state.
+    if (!keeper_.live()) {
+        if (status_) status_->setText(text("histNoLiveData"));
+        return;
+    }
     const zk::vacuum::VacuumSnapshot s = pipeline_.snapshot();
     if (s.activeCount() == 0) {
         tell(text("histNothingToKeep"));
@@ -178,14 +217,14 @@ void HistoryParts::keepState(bool before) {
     }
     const AppendResult r = before ? keeper_.keepBefore(s) : keeper_.keepAfter(s);
     if (!r) {
-        tell(failureText(r));
+        if (status_) status_->setText(failureText(r));
+        if (r.error != AppendError::NotLive) tell(failureText(r));
         return;
     }
     if (status_)
-        status_->setText(text("histKeptAt")
-                             .arg(text(before ? "histBefore" : "histAfter"),
-                                  (hooks_.clock ? hooks_.clock() : QDateTime::currentDateTime())
-                                      .toString("hh:mm:ss")));
+        status_->setText(
+            text("histKeptAt")
+                .arg(text(before ? "histBefore" : "histAfter"), now().toString("hh:mm:ss")));
 }
 
 void HistoryParts::keepBefore() {
@@ -197,6 +236,10 @@ void HistoryParts::keepAfter() {
 }
 
 void HistoryParts::keepReading(std::initializer_list<Instrument> instruments) {
+    if (!keeper_.live()) {
+        tell(text("histNoLiveData"));
+        return;
+    }
     bool any = false;
     for (Instrument i : instruments) {
         const auto reading = readings_.latest(i);
@@ -220,20 +263,21 @@ void HistoryParts::faultMessage(const zk::Message& m) {
 
 void HistoryParts::refreshPage() {
     if (!page_) return;
-    const auto contents = zk::history::readJournal(keeper_.folder());
-    page_->showVisit(zk::history::latestVisit(contents.entries));
+    const QString folder = keeper_.folder();
+    page_->showVisit(zk::history::latestVisit(readJournal(folder).entries, visitRuleOf(folder)));
 }
 
 void HistoryParts::showBeforeAfter() {
-    const auto contents = zk::history::readJournal(keeper_.folder());
+    const QString folder = keeper_.folder();
+    const auto& contents = readJournal(folder);
     if (contents.unreadable) tell(text("histJournalUnreadable").arg(contents.detail));
-    if (page_) page_->showVisit(zk::history::latestVisit(contents.entries));
+    if (page_) page_->showVisit(zk::history::latestVisit(contents.entries, visitRuleOf(folder)));
     services_.showPage(zk::Page::vorhernachher, zk::Sheet::Keep);
 }
 
 VehicleLines HistoryParts::vehicleLines(const QString& folder) const {
     VehicleLines v;
-    if (QFileInfo(folder).fileName() == QLatin1String("other")) return v;
+    if (isOtherFolder(folder)) return v;
     QFile file(QDir(folder).filePath(QString::fromLatin1(zk::vehicles::kRecordFileName)));
     if (!file.open(QIODevice::ReadOnly)) return v;
     const auto r = zk::vehicles::parseRecord(file.read(1 << 20));
@@ -250,35 +294,51 @@ QStringList HistoryParts::workshopLines() const {
     return lines;
 }
 
+QString HistoryParts::reportFolder() const {
+    const QString selected =
+        hooks_.selectedVehicleFolder ? hooks_.selectedVehicleFolder() : QString();
+    return selected.isEmpty() ? keeper_.folder() : selected;
+}
+
 QString HistoryParts::makeReport() {
-    const QString folder = keeper_.folder();
+    const QString folder = reportFolder();
     if (!QFileInfo(folder).isDir()) {
         tell(text("histFolderMissing").arg(journalPathText(folder)));
         return {};
     }
-    const auto contents = zk::history::readJournal(folder);
+    const zk::history::JournalContents contents = readJournal(folder);
     if (contents.unreadable) {
         tell(text("histJournalUnreadable").arg(contents.detail));
         return {};
     }
     ReportInput input;
-    input.visit = zk::history::latestVisit(contents.entries);
+    input.visit = zk::history::latestVisit(contents.entries, visitRuleOf(folder));
     if (!input.visit.day.isValid()) {
         tell(text("histNoVisit"));
         return {};
     }
+    const bool anonymous = isOtherFolder(folder);
+    if (anonymous && !askYesNo(hooks_.window, text("histReportAnonymous"))) return {};
     if (contents.skippedLines > 0) tell(text("histJournalDamaged").arg(contents.skippedLines));
-    input.made = hooks_.clock ? hooks_.clock() : QDateTime::currentDateTime();
+    // The notes are remembered per vehicle; "other" is no vehicle to remember them for.
+    input.notes = anonymous ? zk::history::ReportNotes{} : zk::history::readReportNotes(folder);
+    const TextSource texts = [this](const char* name) { return text(name); };
+    if (!askReportNotes(hooks_.window, input.notes, texts)) return {};
+    if (!anonymous) zk::history::writeReportNotes(folder, input.notes);
+    input.made = now();
     input.workshop = workshopLines();
     input.vehicle = vehicleLines(folder);
-    input.pictures = loadPictures(zk::history::picturesOfDay(folder, input.visit.day));
-    const TextSource texts = [this](const char* name) { return text(name); };
-    const QString path = zk::history::reportPath(folder, input.made);
+    input.pictures =
+        loadPictures(zk::history::picturesOfDays(folder, input.visit.firstDay, input.visit.day));
+    QString path;
     QString error;
-    if (!zk::history::makeReportFolder(folder))
+    if (!zk::history::makeReportFolder(folder)) {
+        path = zk::history::reportPath(folder, input.made);
         error = QDir::toNativeSeparators(QFileInfo(path).path());
-    else
-        error = writeReportPdf(path, input, texts);
+    } else {
+        path = zk::history::freeReportPath(folder, input.made);
+        error = path.isEmpty() ? QStringLiteral("Report") : writeReportPdf(path, input, texts);
+    }
     QStringList unreadable;
     for (const ReportPicture& p : input.pictures)
         if (p.thumbnail.isNull()) unreadable << QDir::toNativeSeparators(p.path);

@@ -29,9 +29,12 @@ namespace zk::ui::history {
 class BeforeAfterPage;
 
 struct HistoryHooks {
-    QWidget* window = nullptr;                     // parent of messages, owner of the texts
-    std::function<QString()> vehicleFolder;        // CurrentVehicleFolder
+    QWidget* window = nullptr;               // parent of messages, owner of the texts
+    std::function<QString()> vehicleFolder;  // CurrentVehicleFolder
+    // The vehicle selected in the vehicle page's tree (the one "Lösche" acts on); empty: none.
+    std::function<QString()> selectedVehicleFolder;
     std::function<QStringList()> personalisation;  // the tester's display lines, when known
+    std::function<bool()> live;                    // live values: the tester connected, no playback
     std::function<QDateTime()> clock;              // now, unless a test says otherwise
 };
 
@@ -49,8 +52,10 @@ class HistoryParts : public QObject {
     void keepAfter();
     void keepReading(std::initializer_list<zk::modes::Instrument> instruments);
     void showBeforeAfter();
-    // "Bericht": saves "Report/yyyy-mm-dd-hh-nn.pdf" in the vehicle folder and opens the preview.
-    // Returns the saved file, empty when none was made.
+    // "Bericht": the report of the vehicle selected in the tree (else the chosen one; with none,
+    // after asking, an anonymous one of "other"). Asks for the odometer reading, the work done
+    // and a remark, saves "Report/yyyy-mm-dd-hh-nn.pdf" in the vehicle folder (never over an
+    // earlier one) and opens the preview. Returns the saved file, empty when none was made.
     QString makeReport();
     // "*M20", "*M30", "*M400", "*M500" after the sequence handled them.
     void faultMessage(const zk::Message& message);
@@ -63,6 +68,9 @@ class HistoryParts : public QObject {
         preview_ = std::move(preview);
     }
     zk::history::HistoryKeeper& keeper() { return keeper_; }
+    void setClock(std::function<QDateTime()> clock) { hooks_.clock = std::move(clock); }
+    // How often the journal was read, for the page and the report.
+    int journalReads() const { return journalReads_; }
 
   private:
     QString text(const char* name) const;
@@ -74,6 +82,9 @@ class HistoryParts : public QObject {
     void refreshPage();
     VehicleLines vehicleLines(const QString& folder) const;
     QStringList workshopLines() const;
+    QDateTime now() const;
+    const zk::history::JournalContents& readJournal(const QString& folder);
+    QString reportFolder() const;
 
     WindowServices& services_;
     HistoryHooks hooks_;
@@ -85,6 +96,8 @@ class HistoryParts : public QObject {
     QPointer<QPushButton> voltmeterKeep_;
     QStringList workshop_;
     std::function<void(const PagePainter&)> preview_;
+    zk::history::JournalReader journal_;
+    int journalReads_ = 0;
 };
 
 }  // namespace zk::ui::history

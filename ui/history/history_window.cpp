@@ -8,6 +8,7 @@
 #include "ui/main_window.h"
 #include "ui/navigation.h"
 #include "ui/pages/vehicles_page.h"
+#include "ui/vehicles/vehicle_controller.h"
 #include "ui/window_parts.h"
 
 namespace zk::ui {
@@ -17,6 +18,8 @@ void TForm1::buildHistory() {
     history::HistoryHooks hooks{
         .window = this,
         .vehicleFolder = [this] { return folders_.currentVehicle; },
+        .selectedVehicleFolder =
+            [this] { return vehicles() ? vehicles()->selectedVehicleFolder() : QString(); },
         .personalisation =
             [this] {
                 QStringList lines;
@@ -24,6 +27,7 @@ void TForm1::buildHistory() {
                     if (auto* l = findChild<QLabel*>(n)) lines << l->text();
                 return lines;
             },
+        .live = [this] { return state_.deviceOpen.load() && !state_.playbackActive; },
         .clock = nullptr,
     };
     parts_->history = std::make_unique<history::HistoryParts>(

@@ -7,6 +7,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSaveFile>
 #include <algorithm>
 
 #include "ui/history/before_after_chart.h"
@@ -83,7 +84,9 @@ class ReportBuilder {
         synchronisation();
         faults();
         readings();
+        notes();
         pictures();
+        signature();
         return std::move(blocks_);
     }
 
@@ -131,29 +134,51 @@ class ReportBuilder {
         }
     }
 
+    // The title on a line of its own; below it the workshop's lines on the left and the dates on
+    // the right, each in its own column, so a long workshop name wraps instead of running under
+    // the title.
     void header() {
         const QFont small = fontOf(10), title = fontOf(18, true);
-        const QStringList lines = in_.workshop;
-        const double lineH = metrics(small).height();
-        const double h = std::max(lineH * double(lines.size()), metrics(title).height() + lineH);
         const QString titleText = text_("histReportTitle");
-        const QString date =
-            text_("histDate") + QStringLiteral(": ") +
-            in_.made.toString(QStringLiteral("dd.MM.yyyy")) +
-            (in_.visit.day.isValid() && in_.visit.day != in_.made.date()
-                 ? QStringLiteral(" (") + in_.visit.day.toString(QStringLiteral("dd.MM.yyyy")) +
-                       QStringLiteral(")")
-                 : QString());
-        blocks_.push_back(
-            {h + u_.mm(3), [=](QPainter& p, const QRectF& r) {
-                 p.setFont(small);
-                 p.drawText(r, Qt::AlignLeft | Qt::AlignTop, lines.join('\n'));
-                 p.setFont(title);
-                 p.drawText(r, Qt::AlignRight | Qt::AlignTop, titleText);
-                 p.setFont(small);
-                 p.drawText(r.adjusted(0, 0, 0, -u_.mm(3)), Qt::AlignRight | Qt::AlignBottom, date);
-                 p.drawLine(QPointF(r.left(), r.bottom()), QPointF(r.right(), r.bottom()));
-             }});
+        const double titleH =
+            metrics(title)
+                .boundingRect(QRectF(0, 0, width_, 1e6), Qt::TextWordWrap, titleText)
+                .height();
+        const QString workshop = in_.workshop.join('\n');
+        QStringList dateLines{text_("histDate") + QStringLiteral(": ") + dayText(in_.made.date())};
+        const zk::history::Visit& v = in_.visit;
+        if (v.day.isValid() && (v.day != in_.made.date() || v.firstDay != v.day))
+            dateLines << text_("histVisitDate") + QStringLiteral(": ") + visitDays(v);
+        const QString dates = dateLines.join('\n');
+        const double left = width_ * 0.6, gap = u_.mm(4);
+        const int flags = Qt::TextWordWrap | Qt::AlignTop;
+        const double workshopH =
+            metrics(small).boundingRect(QRectF(0, 0, left - gap, 1e6), flags, workshop).height();
+        const double datesH =
+            metrics(small).boundingRect(QRectF(0, 0, width_ - left, 1e6), flags, dates).height();
+        const double h = titleH + u_.mm(2) + std::max(workshopH, datesH);
+        blocks_.push_back({h + u_.mm(3), [=, this](QPainter& p, const QRectF& r) {
+                               p.setFont(title);
+                               p.drawText(QRectF(r.left(), r.top(), r.width(), titleH),
+                                          Qt::AlignLeft | flags, titleText);
+                               const double y = r.top() + titleH + u_.mm(2);
+                               p.setFont(small);
+                               p.drawText(QRectF(r.left(), y, left - gap, workshopH + 1),
+                                          Qt::AlignLeft | flags, workshop);
+                               p.drawText(QRectF(r.left() + left, y, width_ - left, datesH + 1),
+                                          Qt::AlignRight | flags, dates);
+                               p.drawLine(QPointF(r.left(), r.bottom()),
+                                          QPointF(r.right(), r.bottom()));
+                           }});
+    }
+
+    static QString dayText(const QDate& d) { return d.toString(QStringLiteral("dd.MM.yyyy")); }
+
+    static QString visitDays(const zk::history::Visit& v) {
+        const QDate first = std::min(v.firstDay.isValid() ? v.firstDay : v.day, v.day);
+        const QDate last = std::max(v.firstDay.isValid() ? v.firstDay : v.day, v.day);
+        return first == last ? dayText(last)
+                             : dayText(first) + QStringLiteral(" – ") + dayText(last);
     }
 
     void vehicle() {
@@ -181,9 +206,23 @@ class ReportBuilder {
         if (!s) return text_("histNotKeptYet");
         const QString rpm = s->value.rpm < 0 ? QStringLiteral("–") : QString::number(s->value.rpm);
         QString cell = rpm + QLatin1Char(' ') + text_("histRpmUnit") + QStringLiteral(", ") +
-                       timeText(s->time);
+                       stateTime(s->time);
         if (s->value.automatic) cell += QLatin1Char(' ') + text_("histAutomatic");
         return cell;
+    }
+
+    // The time, with the day when the visit spans days.
+    QString stateTime(const QDateTime& t) const {
+        const zk::history::Visit& v = in_.visit;
+        return v.firstDay.isValid() && v.firstDay != v.day
+                   ? t.toString(QStringLiteral("dd.MM. hh:mm"))
+                   : timeText(t);
+    }
+
+    QString referenceCell(const std::optional<zk::history::Dated<KeptState>>& s) const {
+        if (!s) return QStringLiteral("–");
+        return s->value.referenceChannel > 0 ? text_("histChannel").arg(s->value.referenceChannel)
+                                             : text_("histMiddle");
     }
 
     QString toleranceCell(const std::optional<zk::history::Dated<KeptState>>& s) const {
@@ -196,20 +235,15 @@ class ReportBuilder {
         const auto& v = in_.visit;
         if (!v.before && !v.after) return;
         heading(text_("histSynchronisation"));
-        const KeptState& shown = v.after ? v.after->value : v.before->value;
-        textBlock(shown.referenceChannel > 0 ? text_("histReference").arg(shown.referenceChannel)
-                                             : text_("histReferenceMiddle"),
-                  fontOf(10));
         ChartInput chart;
         if (v.before) chart.before = v.before->value;
         if (v.after) chart.after = v.after->value;
         if (v.previous) chart.previous = v.previous->value;
-        const ChartTexts texts{
-            text_("histBefore"), text_("histAfter"),
-            text_("histPrevious") + QStringLiteral(" ") +
-                (v.previous ? v.previous->time.toString("dd.MM.yyyy") : QString()),
-            text_("histChannel"), text_("histMbar")};
-        blocks_.push_back({u_.mm(70), [=](QPainter& p, const QRectF& r) {
+        const ChartTexts texts{text_("histBefore"), text_("histAfter"),
+                               text_("histPrevious") + QStringLiteral(" ") +
+                                   (v.previous ? dayText(v.previous->time.date()) : QString()),
+                               text_("histChannel"), text_("histMbar")};
+        blocks_.push_back({u_.mm(70), [=, this](QPainter& p, const QRectF& r) {
                                paintChart(p, r.adjusted(0, u_.mm(2), 0, -u_.mm(2)), chart, texts,
                                           true);
                            }});
@@ -224,11 +258,14 @@ class ReportBuilder {
                             stateCell(v.before, j, false), stateCell(v.after, j, true),
                             stateCell(v.after, j, false)});
         table(rows, {0.16, 0.21, 0.21, 0.21, 0.21}, true);
-        table({{text_("histRpm"), text_("histBefore") + QStringLiteral(": ") + rpmCell(v.before)},
-               {QString(), text_("histAfter") + QStringLiteral(": ") + rpmCell(v.after)},
-               {text_("histToleranceCaption"),
-                text_("histBefore") + QStringLiteral(": ") + toleranceCell(v.before)},
-               {QString(), text_("histAfter") + QStringLiteral(": ") + toleranceCell(v.after)}},
+        const QString before = text_("histBefore") + QStringLiteral(": ");
+        const QString after = text_("histAfter") + QStringLiteral(": ");
+        table({{text_("histRpm"), before + rpmCell(v.before)},
+               {QString(), after + rpmCell(v.after)},
+               {text_("histReferenceCaption"), before + referenceCell(v.before)},
+               {QString(), after + referenceCell(v.after)},
+               {text_("histToleranceCaption"), before + toleranceCell(v.before)},
+               {QString(), after + toleranceCell(v.after)}},
               {0.16, 0.84}, false);
     }
 
@@ -236,7 +273,7 @@ class ReportBuilder {
         if (in_.visit.faults.empty()) return;
         heading(text_("histFaults"));
         for (const auto& f : in_.visit.faults) {
-            textBlock(listTitle(f.value.list, text_) + QStringLiteral(" (") + timeText(f.time) +
+            textBlock(listTitle(f.value.list, text_) + QStringLiteral(" (") + stateTime(f.time) +
                           QStringLiteral(")"),
                       fontOf(10, true), 0, u_.mm(1.5));
             if (f.value.lines.isEmpty()) textBlock(text_("histNoLines"), fontOf(10), u_.mm(5));
@@ -249,12 +286,48 @@ class ReportBuilder {
         heading(text_("histReadings"));
         std::vector<QStringList> rows;
         for (const auto& r : in_.visit.readings) {
-            QString value = r.value.value;
-            if (!r.value.unit.isEmpty()) value += QLatin1Char(' ') + r.value.unit;
+            QString value = localNumber(r.value.value, text_);
+            if (r.value.instrument == QLatin1String("brake-fluid") && r.value.unit.isEmpty())
+                value = text_("histBrakeFluidScale").arg(value);
+            else if (!r.value.unit.isEmpty())
+                value += QLatin1Char(' ') + r.value.unit;
             if (!r.value.verdict.isEmpty()) value += QStringLiteral(" – ") + r.value.verdict;
-            rows.push_back({instrumentName(r.value.instrument, text_), value, timeText(r.time)});
+            rows.push_back({instrumentName(r.value.instrument, text_), value, stateTime(r.time)});
         }
         table(rows, {0.3, 0.5, 0.2}, false);
+    }
+
+    void notes() {
+        const zk::history::ReportNotes& n = in_.notes;
+        if (n.odometer.isEmpty() && n.work.isEmpty() && n.remark.isEmpty()) return;
+        heading(text_("histNotes"));
+        std::vector<QStringList> rows;
+        if (!n.odometer.isEmpty()) rows.push_back({text_("histOdometer"), n.odometer});
+        if (!n.work.isEmpty()) rows.push_back({text_("histWorkDone"), n.work});
+        if (!n.remark.isEmpty()) rows.push_back({text_("histRemark"), n.remark});
+        for (const QStringList& row : rows) {
+            textBlock(row[0], fontOf(10, true), 0, u_.mm(1.5));
+            blocks_.back().keepWithNext = true;
+            textBlock(row[1], fontOf(10), u_.mm(5));
+        }
+    }
+
+    // Place, date and signature, on lines to write on.
+    void signature() {
+        const QFont small = fontOf(9);
+        const QString date = text_("histSignatureDate"), sign = text_("histSignature");
+        const double h = u_.mm(22);
+        blocks_.push_back({h, [=, this](QPainter& p, const QRectF& r) {
+                               const double lineY = r.bottom() - metrics(small).height() - 2;
+                               const double w = r.width() * 0.4;
+                               p.setFont(small);
+                               for (const auto& [x, caption] :
+                                    {std::pair{r.left(), date}, std::pair{r.right() - w, sign}}) {
+                                   p.drawLine(QPointF(x, lineY), QPointF(x + w, lineY));
+                                   p.drawText(QRectF(x, lineY + 2, w, r.bottom() - lineY),
+                                              Qt::AlignLeft | Qt::AlignTop, caption);
+                               }
+                           }});
     }
 
     void pictures() {
@@ -264,7 +337,7 @@ class ReportBuilder {
         const QString unreadable = text_("histPictureUnreadable");
         const double gap = u_.mm(3);
         blocks_.push_back(
-            {u_.mm(45), [=](QPainter& p, const QRectF& r) {
+            {u_.mm(45), [=, this](QPainter& p, const QRectF& r) {
                  const double w = (r.width() - 3 * gap) / 4;
                  p.setFont(fontOf(8));
                  for (std::size_t i = 0; i < pics.size() && i < 4; ++i) {
@@ -327,21 +400,43 @@ std::vector<ReportPicture> loadPictures(const QStringList& paths) {
     return pictures;
 }
 
+QString localNumber(const QString& kept, const TextSource& text) {
+    const QString decimal = text("histDecimal");
+    if (decimal.size() != 1) return kept;
+    QString shown = kept;
+    // Only a separator between digits: "---" and words stay as they are.
+    for (qsizetype i = 1; i + 1 < shown.size(); ++i)
+        if ((shown[i] == u',' || shown[i] == u'.') && shown[i - 1].isDigit() &&
+            shown[i + 1].isDigit())
+            shown[i] = decimal[0];
+    return shown;
+}
+
 int paintReport(QPagedPaintDevice& device, const ReportInput& input, const TextSource& text) {
     const Units u(device);
     // The blocks' drawing reads the builder's units and texts: it lives until the last page.
     ReportBuilder builder(device, input, text);
     const std::vector<Block> blocks = builder.blocks();
+    const double header = u.mm(7);
     const double footer = u.mm(8);
-    const double bodyHeight = device.height() - footer;
+    const double bodyHeight = device.height() - header - footer;
     const auto pages = paginate(blocks, bodyHeight);
     QPainter p(&device);
     if (!p.isActive()) return 0;
     p.setPen(Qt::black);
-    const QFont footerFont = fontOf(8);
+    const QFont small = fontOf(8);
+    // The registration and the date on every page, so a loose page finds its vehicle.
+    QStringList running;
+    if (input.vehicle.chosen && !input.vehicle.plate.trimmed().isEmpty())
+        running << input.vehicle.plate.trimmed();
+    running << input.made.toString(QStringLiteral("dd.MM.yyyy"));
+    const QString runningText = running.join(QStringLiteral(" · "));
     for (std::size_t n = 0; n < pages.size(); ++n) {
         if (n > 0) device.newPage();
-        double y = 0;
+        p.setFont(small);
+        const QRectF top(0, 0, device.width(), header);
+        p.drawText(top.adjusted(0, 0, 0, -u.mm(2)), Qt::AlignRight | Qt::AlignTop, runningText);
+        double y = header;
         for (std::size_t i : pages[n]) {
             const QRectF r(0, y, device.width(), blocks[i].height);
             p.save();
@@ -349,7 +444,7 @@ int paintReport(QPagedPaintDevice& device, const ReportInput& input, const TextS
             p.restore();
             y += blocks[i].height;
         }
-        p.setFont(footerFont);
+        p.setFont(small);
         const QRectF foot(0, device.height() - footer, device.width(), footer);
         p.drawText(foot, Qt::AlignLeft | Qt::AlignBottom, QStringLiteral("ZELKOR-II"));
         p.drawText(foot, Qt::AlignHCenter | Qt::AlignBottom,
@@ -359,24 +454,28 @@ int paintReport(QPagedPaintDevice& device, const ReportInput& input, const TextS
 }
 
 QString writeReportPdf(const QString& path, const ReportInput& input, const TextSource& text) {
-    QString error;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return file.errorString();
+    bool painted = false;
     {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly)) return file.errorString();
         QPdfWriter pdf(&file);
         pdf.setCreator(QStringLiteral("ZELKOR-II"));
         pdf.setTitle(text("histReportTitle"));
         pdf.setResolution(300);
         pdf.setPageSize(QPageSize(QPageSize::A4));
         pdf.setPageMargins(QMarginsF(18, 15, 15, 12), QPageLayout::Millimeter);
-        if (paintReport(pdf, input, text) == 0) error = QStringLiteral("QPainter");
-        if (!file.flush() || file.error() != QFileDevice::NoError) error = file.errorString();
+        painted = paintReport(pdf, input, text) > 0;
     }
-    const QFileInfo written(path);
-    if (error.isEmpty() && (!written.exists() || written.size() == 0))
-        error = QStringLiteral("0 bytes");
-    if (!error.isEmpty()) QFile::remove(path);
-    return error;
+    if (!painted) {
+        file.cancelWriting();
+        return QStringLiteral("QPainter");
+    }
+    if (file.size() == 0) {
+        file.cancelWriting();
+        return QStringLiteral("0 bytes");
+    }
+    if (!file.commit()) return file.errorString();
+    return {};
 }
 
 }  // namespace zk::ui::history

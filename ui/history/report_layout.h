@@ -1,8 +1,10 @@
 #pragma once
 // The workshop report of a vehicle's latest visit, laid out on pages of any paged device (the
-// PDF file, the printer, the print preview): the workshop's lines, the date, the vehicle data,
-// the before/after chart and table with engine speed and tolerance, the fault codes read and
-// cleared, the kept readings, up to four pictures as thumbnails, and page numbers.
+// PDF file, the printer, the print preview): the workshop's lines, the title and the dates, the
+// vehicle data, the before/after chart and table with engine speed, reference and tolerance, the
+// fault codes read and cleared, the kept readings, the mechanic's notes, up to four pictures as
+// thumbnails, a line for date and signature; on every page the registration and the date above
+// and the page number below. Numbers follow the report's language (decimal comma or point).
 #include <QDateTime>
 #include <QImage>
 #include <QString>
@@ -10,6 +12,7 @@
 #include <functional>
 #include <vector>
 
+#include "history/report_files.h"
 #include "history/visit.h"
 
 class QPagedPaintDevice;
@@ -31,6 +34,7 @@ struct ReportInput {
     QDateTime made;
     VehicleLines vehicle;
     zk::history::Visit visit;
+    zk::history::ReportNotes notes;
     std::vector<ReportPicture> pictures;
 };
 
@@ -40,11 +44,15 @@ std::vector<ReportPicture> loadPictures(const QStringList& paths);
 // A report text by its label name (see history_texts.h).
 using TextSource = std::function<QString(const char* name)>;
 
+// A kept number ("13,82") with the report language's decimal separator (text "histDecimal").
+QString localNumber(const QString& kept, const TextSource& text);
+
 // Lays the report out and paints it; returns the number of pages.
 int paintReport(QPagedPaintDevice& device, const ReportInput& input, const TextSource& text);
 
-// Writes the report as an A4 PDF file; the error text is empty on success. A file that could not
-// be completed is removed, so no half report stays in the folder.
+// Writes the report as an A4 PDF file through a temporary file renamed at the end, so a report
+// that could not be completed leaves nothing behind and never replaces what was there; the error
+// text is empty on success.
 QString writeReportPdf(const QString& path, const ReportInput& input, const TextSource& text);
 
 }  // namespace zk::ui::history

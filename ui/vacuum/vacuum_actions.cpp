@@ -35,6 +35,10 @@ void VacuumActions::openHelp() {
     openHelpOf(services_, "JvXPButton52");
 }
 
+void VacuumActions::openDifferentialSheetHelp() {
+    openHelpOf(services_, "TabSheet4Hilfe");
+}
+
 void VacuumActions::fixedChannelClick(int n) {
     if (n < 0 || n > 4) return;
     services_.sendCommand(zk::cmd::fix(n));

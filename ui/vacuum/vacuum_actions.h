@@ -28,6 +28,8 @@ class VacuumActions : public QObject {
 
     void returnToMainMenu();
     void openHelp();
+    // The differential sheet stays beside the before/after page, whose help is its own.
+    void openDifferentialSheetHelp();
     void fixedChannelClick(int n);  // Klappe0Click: "FIX- n", then SET_FIXIERTE_KLAPPE(n)
     void openDifferential();        // " Differenzdruck"
     void showBarsView();            // RadioButton7 checked

@@ -86,7 +86,7 @@ void VacuumPages::wire() {
                      &VacuumActions::fixedChannelClick);
     QWidget* s4 = w_.differentialSheet;
     onClick(s4, "TabSheet4Hauptmenu", &VacuumActions::returnToMainMenu);
-    onClick(s4, "TabSheet4Hilfe", &VacuumActions::openHelp);
+    onClick(s4, "TabSheet4Hilfe", &VacuumActions::openDifferentialSheetHelp);
     onClick(s4, "TabSheet4AnzeigeUnterdruck", &VacuumActions::backToCurves);
     QObject::connect(w_.differentialSheet->barsChoice(), &QRadioButton::toggled, a, [a](bool on) {
         if (on) a->showBarsView();

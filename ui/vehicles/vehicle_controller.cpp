@@ -188,8 +188,9 @@ void VehicleController::deleteClicked() {
     if (!node || isCategory(node)) return;
     QTreeWidgetItem* vehicle = GET_PARENT_NODE(page_.tree(), node);
     if (!vehicle || isCategory(vehicle)) return;
-    if (!store_.deleteVehicle(vehicleValue(vehicle, Folder)))
-        prompts_.message(zk::vehicles::kListError);
+    const QString name = vehicleValue(vehicle, Folder);
+    if (!store_.deleteVehicle(name)) prompts_.message(zk::vehicles::kListError);
+    if (hooks_.deleted) hooks_.deleted(store_.vehiclesFolder() + QDir::separator() + name);
     rebuildAndFocus();
 }
 

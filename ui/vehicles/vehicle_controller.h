@@ -24,6 +24,9 @@ struct VehiclePageHooks {
     std::function<void()> showVehiclePage;
     // JPG_AVI_Show: fills the media lists from the vehicle folder.
     std::function<void(const QString& folder)> showMedia;
+    // After a vehicle was deleted, with its folder's path: the window falls back to "other" when
+    // it was the chosen one.
+    std::function<void(const QString& folder)> deleted;
 };
 
 class VehicleController : public QObject {

@@ -1,6 +1,7 @@
 // The main window's side of the vehicle page: choosing a vehicle sets CurrentVehicleFolder and
 // the status-bar lines; entering the page rebuilds the tree.
 #include <QCoreApplication>
+#include <QDir>
 
 #include "ui/main_window.h"
 #include "ui/navigation.h"
@@ -9,6 +10,7 @@
 #include "ui/status_header.h"
 #include "ui/vehicles/media_lists.h"
 #include "ui/vehicles/vehicle_parts.h"
+#include "vehicles/vehicle_store.h"
 
 namespace zk::ui {
 
@@ -35,6 +37,15 @@ void TForm1::buildVehiclePage() {
                 QCoreApplication::processEvents();
             },
         .showMedia = [page](const QString& folder) { JPG_AVI_Show(*page, folder); },
+        .deleted =
+            [this](const QString& folder) {
+                // Later entries must not go into what is left of a deleted vehicle's folder.
+                if (QDir(folder) != QDir(folders_.currentVehicle)) return;
+                folders_.currentVehicle =
+                    folders_.vehicles + QDir::separator() + zk::vehicles::kOtherFolder;
+                header_->vehicleLine1()->clear();
+                header_->vehicleLine2()->clear();
+            },
     };
     vehicles_->controller = std::make_unique<VehicleController>(
         *page, vehicles_->store, [this]() -> RecordEditor& { return vehicleDialog(); },
