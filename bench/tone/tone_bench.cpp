@@ -9,7 +9,7 @@
 
 #include "protocol/app_state.h"
 #include "sim/messages.h"
-#include "tone/channel_choice.h"
+#include "tone/tone_follower.h"
 #include "tone/tone_generator.h"
 #include "vacuum/quiet_view.h"
 #include "vacuum/vacuum_pipeline.h"
@@ -66,9 +66,13 @@ void BM_BlockToToneParameters(benchmark::State& bench) {
     VacuumPipeline pipeline(state, view, flags);
     zk::tone::ToneGenerator generator;
     const bool follow = bench.range(0) != 0;
+    zk::tone::ToneFollower follower;
+    std::int64_t nowMs = 0;
     if (follow)
-        pipeline.addSnapshotListener([&generator](const VacuumSnapshot& s) {
-            generator.set(zk::tone::toneOf(s, zk::tone::followedChannel(s, 0)));
+        pipeline.addSnapshotListener([&](const VacuumSnapshot& s) {
+            const auto step = follower.update(s, nowMs += 20);
+            if (step.cue) generator.cue();
+            generator.set(step.tone);
         });
     const auto cycle = blocks();
     std::size_t i = 0;
