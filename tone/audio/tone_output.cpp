@@ -2,6 +2,7 @@
 
 #include <QAudioSink>
 #include <QMediaDevices>
+#include <QThread>
 #include <QTimer>
 
 #include "tone/audio/tone_device.h"
@@ -11,17 +12,25 @@ namespace zk::tone {
 // Owns the sink and its device on the sound thread.
 class SinkWorker : public QObject {
   public:
+    // A live stream pulls about every buffer; one that has not for this long is dead.
+    static constexpr int kAliveMs = 5 * ToneOutput::kBufferMs;
+
     explicit SinkWorker(ToneGenerator& generator) : generator_(generator), fade_(this) {
         fade_.setSingleShot(true);
-        // Long enough for the generator's ramp to reach silence in what the sink holds.
-        fade_.setInterval(ToneOutput::kBufferMs + 2 * int(ToneGenerator::kRampS * 1000) + 10);
+        fade_.setInterval(ToneOutput::kFadeMs);
         QObject::connect(&fade_, &QTimer::timeout, this, [this] { halt(); });
     }
     ~SinkWorker() override { halt(); }
 
     void start(const QAudioDevice& output) {
         fade_.stop();
-        if (sink_ && sink_->state() != QAudio::StoppedState) return;
+        // A stream is kept only while it plays on the current default device: one whose device
+        // vanished (a headset unplugged) stays dead however often it is started, also when a
+        // device of the same name comes back.
+        if (sink_ && sink_->state() == QAudio::ActiveState && sink_->error() == QAudio::NoError &&
+            device_id_ == output.id() && device_->sinceLastPull() >= 0 &&
+            device_->sinceLastPull() < kAliveMs)
+            return;
         halt();
         if (output.isNull()) return;
         QAudioFormat format;
@@ -34,6 +43,7 @@ class SinkWorker : public QObject {
         device_->open(QIODevice::ReadOnly | QIODevice::Unbuffered);
         sink_ = std::make_unique<QAudioSink>(output, format);
         sink_->setBufferSize(format.bytesForDuration(qint64{ToneOutput::kBufferMs} * 1000));
+        device_id_ = output.id();
         sink_->start(device_.get());
     }
     void fadeOut() {
@@ -44,6 +54,7 @@ class SinkWorker : public QObject {
         if (sink_) sink_->stop();
         sink_.reset();
         device_.reset();
+        device_id_.clear();
     }
 
   private:
@@ -51,6 +62,7 @@ class SinkWorker : public QObject {
     QTimer fade_;
     std::unique_ptr<ToneDevice> device_;
     std::unique_ptr<QAudioSink> sink_;
+    QByteArray device_id_;  // of the device the sink plays on
 };
 
 ToneOutput::ToneOutput(ToneGenerator& generator) : generator_(generator) {
@@ -63,6 +75,12 @@ ToneOutput::ToneOutput(ToneGenerator& generator) : generator_(generator) {
 
 ToneOutput::~ToneOutput() {
     generator_.silence();
+    // What the output still holds fades out before the stream ends, instead of being cut off;
+    // the sound thread goes on pulling the generator's ramp meanwhile.
+    if (started_) {
+        const qint64 left = stopped_.isValid() ? kFadeMs - stopped_.elapsed() : kFadeMs;
+        if (left > 0) QThread::msleep(static_cast<unsigned long>(left));
+    }
     QMetaObject::invokeMethod(
         worker_, [w = worker_] { w->halt(); }, Qt::BlockingQueuedConnection);
     thread_.quit();
@@ -70,6 +88,8 @@ ToneOutput::~ToneOutput() {
 }
 
 void ToneOutput::start() {
+    started_ = true;
+    stopped_.invalidate();
     // The device is looked up here: the system's device list belongs to the window's thread.
     QMetaObject::invokeMethod(
         worker_, [w = worker_, output = QMediaDevices::defaultAudioOutput()] { w->start(output); },
@@ -78,6 +98,7 @@ void ToneOutput::start() {
 
 void ToneOutput::stop() {
     generator_.silence();
+    if (!stopped_.isValid()) stopped_.start();
     QMetaObject::invokeMethod(
         worker_, [w = worker_] { w->fadeOut(); }, Qt::QueuedConnection);
 }
