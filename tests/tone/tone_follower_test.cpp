@@ -133,9 +133,13 @@ TEST(ToneFollower, aDeviationFlickeringAtTheToleranceEdgeSoundsAsOneUnbrokenTone
         zk::tone::ToneGenerator generator;
         std::vector<std::int16_t> heard;
         std::vector<std::int16_t> piece(kRate / 20);
-        for (int k = 0; k < 60; ++k) {  // 3 s, a new snapshot every 50 ms
-            const int d = tolerance + k % 2;
-            generator.set(follower.update(snapshot({0, d, kOff, kOff}, tolerance), k * 50).tone);
+        // 3 s, a new snapshot every 50 ms; one above the tolerance for up to 0.2 s at a time
+        constexpr std::array<int, 10> kAbove{0, 0, 1, 1, 1, 0, 1, 1, 1, 1};
+        for (std::size_t k = 0; k < 60; ++k) {
+            const int d = tolerance + kAbove[k % kAbove.size()];
+            generator.set(
+                follower.update(snapshot({0, d, kOff, kOff}, tolerance), std::int64_t(k) * 50)
+                    .tone);
             generator.render(piece, kRate);
             heard.insert(heard.end(), piece.begin(), piece.end());
         }
