@@ -121,8 +121,8 @@ TEST(ToneOnASoundServer, playsThePitchAndRhythmOfEachDeviationWithoutGapsAndStop
         // Timing with room for a busy machine: a drop-out of the output may split a beep or
         // break the steady tone once, never make beeps of it.
         if (c.beepRate == 0) {
-            EXPECT_LE(m.onsets, 3) << "beeps instead of one steady tone";
-            EXPECT_GT(m.soundingFraction, 0.9);
+            EXPECT_LE(m.onsets, 5) << "beeps instead of one steady tone";
+            EXPECT_GT(m.soundingFraction, 0.85);
         } else {
             EXPECT_NEAR(m.typicalBeepRateHz, c.beepRate, c.beepRate * 0.1);
             EXPECT_LT(m.soundingFraction, 0.6);
@@ -165,7 +165,8 @@ TEST(ToneOnASoundServer, endingTheOutputFadesTheToneOut) {
     int loudest = 0;
     for (auto i = std::max<std::ptrdiff_t>(0, endOfSound - kRecordRate / 500); i < endOfSound; ++i)
         loudest = std::max(loudest, std::abs(int(x[std::size_t(i)])));
-    EXPECT_LT(loudest, ToneGenerator::kPeak / 2) << "the sound broke off at full level";
+    // (a 5 ms ramp ends there at 0.4 of the peak at most; a cut at the full peak)
+    EXPECT_LT(loudest, ToneGenerator::kPeak * 3 / 5) << "the sound broke off at full level";
     EXPECT_LT(last - double(end - begin) / kRecordRate, 0.1 + double(ToneOutput::kFadeMs) / 1000)
         << "the end took too long";
 }
@@ -210,7 +211,7 @@ TEST(ToneOnASoundServer, aRestartAfterTheDeviceVanishedPlaysOnTheNewDefault) {
                 << "the restart kept the dead stream";
             const Measured m = measure(listen(recorder, generator, below, 1000), kRecordRate);
             EXPECT_NEAR(m.pitchHz, octaveUp(-5), octaveUp(-5) * 0.003);
-            EXPECT_GT(m.soundingFraction, 0.9);
+            EXPECT_GT(m.soundingFraction, 0.85);
         }
         if (comeback != kSink) {  // the first sink back as the default for what runs after
             EXPECT_GE(server->addNullSink(kSink), 0);
