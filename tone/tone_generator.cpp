@@ -125,6 +125,8 @@ void ToneGenerator::render(std::span<std::int16_t> out, int sampleRate) {
         sample = static_cast<std::int16_t>(
             std::lround(kPeak * envelope_ * wave(phase_, frequency_, rate) / kWavePeak));
     }
+    const bool ended = sound == Sound::Silent || sinceSet_ >= quietAt;
+    quiet_.store(ended && cueLeft_ == 0 && envelope_ <= 0.0, std::memory_order_release);
 }
 
 }  // namespace zk::tone

@@ -37,6 +37,10 @@ class ToneGenerator {
     // Any thread: the two-note cue, then the tone as set.
     void cue();
 
+    // Any thread: true once the end of the sound (silence(), or no news for a second) has been
+    // rendered, ramp and all; an output then holds nothing but silence once it has played on.
+    bool quiet() const { return quiet_.load(std::memory_order_acquire); }
+
     // The audio thread only: the next out.size() samples at sampleRate samples a second.
     void render(std::span<std::int16_t> out, int sampleRate);
 
@@ -48,6 +52,7 @@ class ToneGenerator {
     std::atomic<std::uint64_t> wanted_;
     std::atomic<std::uint32_t> sets_{0};
     std::atomic<std::uint32_t> cues_{0};
+    std::atomic<bool> quiet_{true};
     static_assert(std::atomic<std::uint64_t>::is_always_lock_free);
 
     // Render state, touched by the audio thread only.

@@ -15,6 +15,7 @@ struct Measured {
     double typicalBeepRateHz = 0;
     int onsets = 0;
     double soundingFraction = 0;
+    double longestSoundS = 0;  // the longest unbroken stretch of sound
 };
 
 inline double medianOf(std::vector<double> v) {
@@ -36,7 +37,10 @@ inline Measured measure(const std::vector<std::int16_t>& x, int rate) {
     }
     std::vector<double> onsetTimes;
     std::size_t soundingSamples = 0;
+    std::size_t run = 0;
     for (std::size_t i = 0; i < n; ++i) {
+        run = loud[i] ? run + 1 : 0;
+        m.longestSoundS = std::max(m.longestSoundS, static_cast<double>(run) / rate);
         if (!loud[i]) continue;
         ++soundingSamples;
         if (i == 0 || !loud[i - 1]) onsetTimes.push_back(static_cast<double>(i) / rate);

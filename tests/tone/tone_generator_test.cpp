@@ -244,6 +244,33 @@ TEST(ToneGenerator, theCueIsTwoShortRisingNotesThenTheTone) {
     EXPECT_EQ(tone.onsets, 1);
 }
 
+// What the output waits for before it ends the stream: the end of the sound rendered, its
+// ramp and any cue included; beeps and their pauses are not an end.
+TEST(ToneGenerator, tellsWhenTheEndOfTheSoundHasBeenRendered) {
+    ToneGenerator g;
+    EXPECT_TRUE(g.quiet());
+    std::vector<std::int16_t> x(std::size_t(kRate * 0.15));
+    g.set(zk::tone::toneFor(10, 5));  // a beep, then a pause from 0.1 s on
+    g.render(x, kRate);
+    EXPECT_FALSE(g.quiet());
+    g.set(zk::tone::toneFor(0, 5));
+    g.render(x, kRate);
+    g.silence();
+    EXPECT_FALSE(g.quiet());
+    std::vector<std::int16_t> piece(std::size_t(ToneGenerator::kRampS * kRate / 2));
+    g.render(piece, kRate);
+    EXPECT_FALSE(g.quiet()) << "in the middle of the ramp";
+    g.render(piece, kRate);
+    g.render(piece, kRate);
+    EXPECT_TRUE(g.quiet());
+    g.cue();
+    g.render(piece, kRate);
+    EXPECT_FALSE(g.quiet()) << "the cue still to play";
+    g.render(x, kRate);
+    g.render(x, kRate);
+    EXPECT_TRUE(g.quiet());
+}
+
 TEST(ToneGenerator, followsTheOutputsRate) {
     for (int rate : {8000, 22050, 48000, 96000}) {
         ToneGenerator g;

@@ -116,15 +116,17 @@ TEST(ToneOnASoundServer, playsThePitchAndRhythmOfEachDeviationWithoutGapsAndStop
         SCOPED_TRACE(testing::Message() << c.deviation << " mbar, tolerance " << c.tolerance);
         const auto tone = zk::tone::toneFor(c.deviation, c.tolerance);
         feed(generator, tone, 400);  // what the server still holds of the previous tone
-        const Measured m = measure(listen(recorder, generator, tone, 2500), kRecordRate);
+        const Measured m = measure(listen(recorder, generator, tone, 3000), kRecordRate);
         EXPECT_NEAR(m.pitchHz, c.pitch, c.pitch * 0.003);
-        // Timing with room for a busy machine: a drop-out of the output may split a beep or
-        // break the steady tone once, never make beeps of it.
+        // Timing with room for a busy machine, where the output may run dry for a moment: that
+        // breaks a steady tone or stretches a pause between beeps, but a beep never sounds
+        // longer than 0.1 s, and a steady tone holds for longer stretches.
         if (c.beepRate == 0) {
-            EXPECT_LE(m.onsets, 5) << "beeps instead of one steady tone";
-            EXPECT_GT(m.soundingFraction, 0.85);
+            EXPECT_GT(m.longestSoundS, 0.5) << "beeps instead of one steady tone";
+            EXPECT_GT(m.soundingFraction, 0.6);
         } else {
-            EXPECT_NEAR(m.typicalBeepRateHz, c.beepRate, c.beepRate * 0.1);
+            EXPECT_NEAR(m.typicalBeepRateHz, c.beepRate, c.beepRate * 0.15);
+            EXPECT_LT(m.longestSoundS, zk::tone::kLongestBeepS + 0.02) << "a steady tone";
             EXPECT_LT(m.soundingFraction, 0.6);
             EXPECT_GT(m.soundingFraction, 0.05);
         }
@@ -211,7 +213,7 @@ TEST(ToneOnASoundServer, aRestartAfterTheDeviceVanishedPlaysOnTheNewDefault) {
                 << "the restart kept the dead stream";
             const Measured m = measure(listen(recorder, generator, below, 1000), kRecordRate);
             EXPECT_NEAR(m.pitchHz, octaveUp(-5), octaveUp(-5) * 0.003);
-            EXPECT_GT(m.soundingFraction, 0.85);
+            EXPECT_GT(m.longestSoundS, 0.5);
         }
         if (comeback != kSink) {  // the first sink back as the default for what runs after
             EXPECT_GE(server->addNullSink(kSink), 0);

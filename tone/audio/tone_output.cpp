@@ -17,8 +17,8 @@ class SinkWorker : public QObject {
 
     explicit SinkWorker(ToneGenerator& generator) : generator_(generator), fade_(this) {
         fade_.setSingleShot(true);
-        fade_.setInterval(ToneOutput::kFadeMs);
-        QObject::connect(&fade_, &QTimer::timeout, this, [this] { halt(); });
+        fade_.setInterval(ToneOutput::kBufferMs + 20);
+        QObject::connect(&fade_, &QTimer::timeout, this, [this] { fadeStep(); });
     }
     ~SinkWorker() override { halt(); }
 
@@ -47,7 +47,21 @@ class SinkWorker : public QObject {
         sink_->start(device_.get());
     }
     void fadeOut() {
-        if (sink_ && !fade_.isActive()) fade_.start();
+        if (!sink_ || fade_.isActive()) return;
+        fadeSteps_ = 0;
+        quietSeen_ = false;
+        fade_.start();
+    }
+    // The stream ends once the generator's ramp has been pulled and has then played out of the
+    // buffer; on a busy machine the pull may come late (at most kMaxFadeSteps steps).
+    void fadeStep() {
+        const bool quiet = generator_.quiet();
+        if ((quiet && quietSeen_) || ++fadeSteps_ >= kMaxFadeSteps) {
+            halt();
+            return;
+        }
+        quietSeen_ = quiet;
+        fade_.start();
     }
     void halt() {
         fade_.stop();
@@ -59,7 +73,10 @@ class SinkWorker : public QObject {
 
   private:
     ToneGenerator& generator_;
+    static constexpr int kMaxFadeSteps = 8;
     QTimer fade_;
+    int fadeSteps_ = 0;
+    bool quietSeen_ = false;
     std::unique_ptr<ToneDevice> device_;
     std::unique_ptr<QAudioSink> sink_;
     QByteArray device_id_;  // of the device the sink plays on
@@ -75,11 +92,13 @@ ToneOutput::ToneOutput(ToneGenerator& generator) : generator_(generator) {
 
 ToneOutput::~ToneOutput() {
     generator_.silence();
-    // What the output still holds fades out before the stream ends, instead of being cut off;
-    // the sound thread goes on pulling the generator's ramp meanwhile.
-    if (started_) {
-        const qint64 left = stopped_.isValid() ? kFadeMs - stopped_.elapsed() : kFadeMs;
-        if (left > 0) QThread::msleep(static_cast<unsigned long>(left));
+    // What the output still holds fades out before the stream ends, instead of being cut off:
+    // the sound thread pulls the generator's ramp (at most kFadeMs), which then plays out.
+    if (started_ && !(stopped_.isValid() && stopped_.elapsed() > kFadeMs)) {
+        QElapsedTimer waited;
+        waited.start();
+        while (!generator_.quiet() && waited.elapsed() < kFadeMs) QThread::msleep(5);
+        QThread::msleep(kBufferMs + 20);
     }
     QMetaObject::invokeMethod(
         worker_, [w = worker_] { w->halt(); }, Qt::BlockingQueuedConnection);

@@ -20,12 +20,13 @@ class ToneOutput : public ToneSink {
     // Less does not hold: PulseAudio waits for more than Qt hands over and never starts the
     // stream, PipeWire runs dry between two pulls.
     static constexpr int kBufferMs = 100;
-    // After stop() (or at the end) the stream runs this long, so that the generator's fade, not
-    // the end of the stream, ends the sound.
+    // At the end the window waits at most this long for the sound thread to pull the
+    // generator's fade, then the buffer's length for it to play out, so that the fade, not the
+    // end of the stream, ends the sound.
     static constexpr int kFadeMs = 2 * kBufferMs + 20;
 
     explicit ToneOutput(ToneGenerator& generator);
-    ~ToneOutput() override;  // fades out (at most kFadeMs) and ends the thread
+    ~ToneOutput() override;  // fades out (at most kFadeMs + kBufferMs) and ends the thread
     ToneOutput(const ToneOutput&) = delete;
     ToneOutput& operator=(const ToneOutput&) = delete;
 
