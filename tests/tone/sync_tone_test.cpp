@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -17,6 +18,7 @@
 #include "sound_measure.h"
 #include "tone/audio/tone_device.h"
 #include "tone/audio/tone_output.h"
+#include "ui/help_table.h"
 #include "ui/main_window.h"
 #include "ui/tone/sync_tone.h"
 #include "ui/tone/tone_toggle.h"
@@ -262,6 +264,37 @@ class SyncToneTest : public QObject {
                                   zk::ui::tone::SyncTone::kStaleMs + 1000);
         QVERIFY(silent(*generator_));
         QVERIFY(caption(3).isEmpty());
+    }
+
+    // The help the vacuum pages' "Hilfe" opens ends with a page on the sound, in each language,
+    // naming the toggle as it reads in that language.
+    void theVacuumHelpExplainsTheSoundInBothLanguages() {
+        if (QString(ZK_PDFTOTEXT).isEmpty() || QString(ZK_PDFTOTEXT).endsWith("NOTFOUND"))
+            QSKIP("pdftotext is not installed");
+        for (const Page page : {Page::anzeigeunterdruck, Page::differenzdruck, Page::synchronlog}) {
+            bool opened = false;
+            for (const auto& row : zk::ui::helpTable())
+                if (row.page == page) opened = opened || row.document == "M01-1";
+            QVERIFY(opened);
+        }
+        struct Case {
+            int language;
+            const char* suffix;
+            const char* title;
+        };
+        for (const Case c : {Case{1, "de", "Synchronisieren nach Gehör: der Ton"},
+                             Case{2, "en", "Synchronising by ear: the sound"}}) {
+            w_->Translate(c.language);
+            QProcess p;
+            p.start(ZK_PDFTOTEXT,
+                    {"-enc", "UTF-8", QString(ZK_HELP_FOLDER "/M01-1-%1.pdf").arg(c.suffix), "-"});
+            QVERIFY(p.waitForFinished(30000) && p.exitCode() == 0);
+            const QString text = QString::fromUtf8(p.readAllStandardOutput()).simplified();
+            QVERIFY2(text.contains(c.title), c.suffix);
+            const QString shown = toggle(3)->text();
+            QVERIFY2(text.contains("„" + shown + "“") || text.contains('"' + shown + '"'),
+                     qPrintable(shown));
+        }
     }
 
     // The real output on its thread: started and stopped with whatever the system has (no device
