@@ -24,10 +24,11 @@ constexpr int kRate = 44100;
 // share of one core that playing it in real time takes.
 void BM_RenderOneSecondAt44k(benchmark::State& bench) {
     zk::tone::ToneGenerator g;
-    g.set(zk::tone::toneFor(bench.range(0), 5));
+    const auto tone = zk::tone::toneFor(bench.range(0), 5);
     std::array<std::int16_t, 512> piece{};
     for (auto _ : bench) {
         for (int done = 0; done < kRate; done += int(piece.size())) {
+            if (done % 4096 == 0) g.set(tone);  // the window's news; without it: silence
             g.render(piece, kRate);
             benchmark::DoNotOptimize(piece.data());
         }
