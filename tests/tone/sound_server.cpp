@@ -130,7 +130,7 @@ bool SoundServer::makeDefault(const QString& sink) const {
 }
 
 int SoundServer::moduleOf(const QString& sink) const {
-    // "index  name  driver  spec  state" per sink; the module by its argument.
+    // One module a line: index, name, arguments; the null sink by its sink_name argument.
     const QString modules = pactl({"list", "short", "modules"});
     for (const QString& line : modules.split('\n')) {
         const QStringList fields = line.split('\t');
