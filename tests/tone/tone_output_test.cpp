@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QMediaDevices>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -199,7 +200,12 @@ TEST(ToneOnASoundServer, aRestartAfterTheDeviceVanishedPlaysOnTheNewDefault) {
         const int comebackModule = server->addNullSink(comeback);
         ASSERT_GE(comebackModule, 0);
         ASSERT_TRUE(server->makeDefault(comeback));
-        feed(generator, below, 500);  // the program hears of the new default
+        // The program hears of the new default (at most 5 s).
+        for (int waited = 0; waited < 5000; waited += 100) {
+            if (QMediaDevices::defaultAudioOutput().id() == comeback.toUtf8()) break;
+            feed(generator, below, 100);
+        }
+        ASSERT_EQ(QMediaDevices::defaultAudioOutput().id(), comeback.toUtf8());
 
         {
             Recorder recorder(comeback);

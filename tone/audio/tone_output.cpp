@@ -17,7 +17,7 @@ class SinkWorker : public QObject {
 
     explicit SinkWorker(ToneGenerator& generator) : generator_(generator), fade_(this) {
         fade_.setSingleShot(true);
-        fade_.setInterval(ToneOutput::kBufferMs + 20);
+        fade_.setInterval(2 * ToneOutput::kBufferMs);
         QObject::connect(&fade_, &QTimer::timeout, this, [this] { fadeStep(); });
     }
     ~SinkWorker() override { halt(); }
@@ -73,7 +73,7 @@ class SinkWorker : public QObject {
 
   private:
     ToneGenerator& generator_;
-    static constexpr int kMaxFadeSteps = 8;
+    static constexpr int kMaxFadeSteps = ToneOutput::kFadeMs / (2 * ToneOutput::kBufferMs) + 1;
     QTimer fade_;
     int fadeSteps_ = 0;
     bool quietSeen_ = false;
@@ -98,7 +98,7 @@ ToneOutput::~ToneOutput() {
         QElapsedTimer waited;
         waited.start();
         while (!generator_.quiet() && waited.elapsed() < kFadeMs) QThread::msleep(5);
-        QThread::msleep(kBufferMs + 20);
+        QThread::msleep(2 * kBufferMs);
     }
     QMetaObject::invokeMethod(
         worker_, [w = worker_] { w->halt(); }, Qt::BlockingQueuedConnection);

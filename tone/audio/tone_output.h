@@ -21,12 +21,12 @@ class ToneOutput : public ToneSink {
     // stream, PipeWire runs dry between two pulls.
     static constexpr int kBufferMs = 100;
     // At the end the window waits at most this long for the sound thread to pull the
-    // generator's fade, then the buffer's length for it to play out, so that the fade, not the
-    // end of the stream, ends the sound.
-    static constexpr int kFadeMs = 2 * kBufferMs + 20;
+    // generator's fade (on a busy machine it may come late), then twice the buffer's length for
+    // it to play out, so that the fade, not the end of the stream, ends the sound.
+    static constexpr int kFadeMs = 1000;
 
     explicit ToneOutput(ToneGenerator& generator);
-    ~ToneOutput() override;  // fades out (at most kFadeMs + kBufferMs) and ends the thread
+    ~ToneOutput() override;  // fades out (at most kFadeMs + 2 kBufferMs) and ends the thread
     ToneOutput(const ToneOutput&) = delete;
     ToneOutput& operator=(const ToneOutput&) = delete;
 
