@@ -21,6 +21,7 @@ packages=(
     xvfb xauth fonts-dejavu-core
     dpkg-dev file desktop-file-utils appstream lintian
     poppler-utils chromium
+    pulseaudio pulseaudio-utils
 )
 
 install_packages() {

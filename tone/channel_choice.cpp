@@ -11,31 +11,42 @@ bool hasReferenceData(const zk::vacuum::VacuumSnapshot& s) {
     return s.activeCount() >= 2;
 }
 
-bool followable(const zk::vacuum::VacuumSnapshot& s, int channel) {
-    return channel >= 1 && channel <= zk::vacuum::kChannels && channel != s.referenceChannel &&
-           s.channels[channel - 1].active;
+long long distanceOf(const zk::vacuum::VacuumSnapshot& s, int channel) {
+    return std::llabs(static_cast<long long>(s.channels[std::size_t(channel - 1)].deviation));
 }
-}  // namespace
 
-int followedChannel(const zk::vacuum::VacuumSnapshot& s, int clicked) {
-    if (!hasReferenceData(s)) return 0;
-    if (followable(s, clicked)) return clicked;
+// The followable channel farthest off, other than except, at least beyond this far off.
+int farthest(const zk::vacuum::VacuumSnapshot& s, int except, long long beyond) {
     int best = 0;
-    long long farthest = -1;
+    long long farthest = beyond;
     for (int c = 1; c <= zk::vacuum::kChannels; ++c) {
-        if (!followable(s, c)) continue;
-        const long long distance = std::llabs(static_cast<long long>(s.channels[c - 1].deviation));
-        if (distance > farthest) {
-            farthest = distance;
+        if (c == except || !canFollow(s, c)) continue;
+        if (distanceOf(s, c) > farthest) {
+            farthest = distanceOf(s, c);
             best = c;
         }
     }
     return best;
 }
+}  // namespace
+
+bool canFollow(const zk::vacuum::VacuumSnapshot& s, int channel) {
+    return channel >= 1 && channel <= zk::vacuum::kChannels && channel != s.referenceChannel &&
+           s.channels[std::size_t(channel - 1)].active && hasReferenceData(s);
+}
+
+int followedChannel(const zk::vacuum::VacuumSnapshot& s, int clicked) {
+    if (canFollow(s, clicked)) return clicked;
+    return farthest(s, 0, -1);
+}
+
+int farthestOutside(const zk::vacuum::VacuumSnapshot& s, int except) {
+    return farthest(s, except, s.toleranceMbar);
+}
 
 ToneParameters toneOf(const zk::vacuum::VacuumSnapshot& s, int channel) {
     if (channel < 1 || channel > zk::vacuum::kChannels) return {};
-    return toneFor(s.channels[channel - 1].deviation, s.toleranceMbar);
+    return toneFor(s.channels[std::size_t(channel - 1)].deviation, s.toleranceMbar);
 }
 
 }  // namespace zk::tone

@@ -5,12 +5,19 @@
 
 namespace zk::tone {
 
-// The channel (1..4) the tone follows, 0 for none. A channel can be followed when it is active
-// and is not the reference itself. The channel whose bar was clicked last (clicked, 1..4; 0 for
-// none) when it can be followed, else the one farthest from the reference (the lowest number
-// of equals). None without reference data: a fixed reference that is not active, or fewer than
-// two active channels when the middle is the reference.
+// Whether the tone can follow channel (1..4): there is reference data, and the channel is
+// active and is not the reference itself. No reference data: a fixed reference that is not
+// active, or fewer than two active channels when the middle is the reference.
+bool canFollow(const zk::vacuum::VacuumSnapshot& s, int channel);
+
+// The channel (1..4) the tone follows, 0 for none: the channel whose bar was clicked last
+// (clicked, 1..4; 0 for none) when it can be followed, else the one farthest from the reference
+// (the lowest number of equals).
 int followedChannel(const zk::vacuum::VacuumSnapshot& s, int clicked);
+
+// The followable channel farthest from the reference (the lowest number of equals) that is
+// outside the tolerance, other than `except`; 0 for none.
+int farthestOutside(const zk::vacuum::VacuumSnapshot& s, int except);
 
 // The tone of channel (1..4) against the snapshot's tolerance; silent for 0.
 ToneParameters toneOf(const zk::vacuum::VacuumSnapshot& s, int channel);

@@ -11,13 +11,13 @@ double pitchOf(long long deviationMbar) {
     return kMiddleHz * std::exp2(static_cast<double>(d) / kOctaveMbar);
 }
 
-ToneParameters toneFor(long long deviationMbar, int toleranceMbar) {
+ToneParameters toneFor(long long deviationMbar, int toleranceMbar, bool wasSteady) {
     ToneParameters p;
     p.frequencyHz = static_cast<float>(pitchOf(deviationMbar));
     // Far beyond the slowest beeps the size no longer matters; the clamp keeps llabs defined.
     const long long d = std::clamp<long long>(deviationMbar, -1000000, 1000000);
     const long long beyond = std::llabs(d) - std::max(toleranceMbar, 0);
-    if (beyond <= 0) {
+    if (beyond <= (wasSteady ? kHysteresisMbar : 0)) {
         p.sound = Sound::Steady;
         return p;
     }

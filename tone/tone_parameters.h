@@ -26,7 +26,10 @@ inline constexpr double kLongestBeepS = 0.1;     // a beep sounds at most this l
 
 // The pitch of a deviation (mbar, positive: more vacuum than the reference).
 double pitchOf(long long deviationMbar);
-// The tone for a deviation and the tolerance either way (|deviation| <= tolerance: steady).
-ToneParameters toneFor(long long deviationMbar, int toleranceMbar);
+inline constexpr int kHysteresisMbar = 1;  // a steady tone beeps again only this far beyond
+
+// The tone for a deviation and the tolerance either way (|deviation| <= tolerance: steady; after
+// a steady tone, wasSteady, up to kHysteresisMbar beyond).
+ToneParameters toneFor(long long deviationMbar, int toleranceMbar, bool wasSteady = false);
 
 }  // namespace zk::tone

@@ -9,7 +9,7 @@
 
 #include "protocol/app_state.h"
 #include "sim/messages.h"
-#include "tone/channel_choice.h"
+#include "tone/tone_follower.h"
 #include "tone/tone_generator.h"
 #include "vacuum/quiet_view.h"
 #include "vacuum/vacuum_pipeline.h"
@@ -24,10 +24,11 @@ constexpr int kRate = 44100;
 // share of one core that playing it in real time takes.
 void BM_RenderOneSecondAt44k(benchmark::State& bench) {
     zk::tone::ToneGenerator g;
-    g.set(zk::tone::toneFor(bench.range(0), 5));
+    const auto tone = zk::tone::toneFor(bench.range(0), 5);
     std::array<std::int16_t, 512> piece{};
     for (auto _ : bench) {
         for (int done = 0; done < kRate; done += int(piece.size())) {
+            if (done % 4096 == 0) g.set(tone);  // the window's news; without it: silence
             g.render(piece, kRate);
             benchmark::DoNotOptimize(piece.data());
         }
@@ -66,9 +67,13 @@ void BM_BlockToToneParameters(benchmark::State& bench) {
     VacuumPipeline pipeline(state, view, flags);
     zk::tone::ToneGenerator generator;
     const bool follow = bench.range(0) != 0;
+    zk::tone::ToneFollower follower;
+    std::int64_t nowMs = 0;
     if (follow)
-        pipeline.addSnapshotListener([&generator](const VacuumSnapshot& s) {
-            generator.set(zk::tone::toneOf(s, zk::tone::followedChannel(s, 0)));
+        pipeline.addSnapshotListener([&](const VacuumSnapshot& s) {
+            const auto step = follower.update(s, nowMs += 20);
+            if (step.cue) generator.cue();
+            generator.set(step.tone);
         });
     const auto cycle = blocks();
     std::size_t i = 0;

@@ -1,17 +1,29 @@
 #pragma once
 // Measuring rendered samples the way an ear would: the pitch from the zero crossings inside the
 // sounding stretches, the beep rate from the onsets of sound after silence.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
 
 struct Measured {
-    double pitchHz = 0;     // 0 when nothing sounded
-    double beepRateHz = 0;  // 0 with fewer than two onsets
+    double pitchHz = 0;     // 0 when nothing sounded; from the median period
+    double beepRateHz = 0;  // 0 with fewer than two onsets; from the mean spacing
+    // From the median spacing of the onsets: a beep split by a drop-out of the sound output
+    // does not change it. 0 with fewer than two onsets.
+    double typicalBeepRateHz = 0;
     int onsets = 0;
     double soundingFraction = 0;
+    double longestSoundS = 0;  // the longest unbroken stretch of sound
 };
+
+inline double medianOf(std::vector<double> v) {
+    if (v.empty()) return 0;
+    const auto middle = v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2);
+    std::nth_element(v.begin(), middle, v.end());
+    return *middle;
+}
 
 inline Measured measure(const std::vector<std::int16_t>& x, int rate) {
     Measured m;
@@ -25,7 +37,10 @@ inline Measured measure(const std::vector<std::int16_t>& x, int rate) {
     }
     std::vector<double> onsetTimes;
     std::size_t soundingSamples = 0;
+    std::size_t run = 0;
     for (std::size_t i = 0; i < n; ++i) {
+        run = loud[i] ? run + 1 : 0;
+        m.longestSoundS = std::max(m.longestSoundS, static_cast<double>(run) / rate);
         if (!loud[i]) continue;
         ++soundingSamples;
         if (i == 0 || !loud[i - 1]) onsetTimes.push_back(static_cast<double>(i) / rate);
@@ -36,11 +51,15 @@ inline Measured measure(const std::vector<std::int16_t>& x, int rate) {
     // unless too few others are there.
     std::vector<double> timed = onsetTimes;
     if (timed.size() >= 3 && loud[0]) timed.erase(timed.begin());
-    if (timed.size() >= 2)
+    if (timed.size() >= 2) {
         m.beepRateHz = static_cast<double>(timed.size() - 1) / (timed.back() - timed.front());
-    // Upward zero crossings, interpolated, paired only within one sounding stretch.
-    double sum = 0;
-    int periods = 0;
+        std::vector<double> spacings;
+        for (std::size_t k = 1; k < timed.size(); ++k) spacings.push_back(timed[k] - timed[k - 1]);
+        m.typicalBeepRateHz = 1 / medianOf(spacings);
+    }
+    // Upward zero crossings, interpolated, paired only within one sounding stretch; the median
+    // period, so that a splice in the sound does not shift the pitch.
+    std::vector<double> periods;
     double previous = -1;
     for (std::size_t i = 1; i < n; ++i) {
         if (!loud[i] || !loud[i - 1]) {
@@ -52,13 +71,10 @@ inline Measured measure(const std::vector<std::int16_t>& x, int rate) {
                 (static_cast<double>(i - 1) +
                  static_cast<double>(-x[i - 1]) / static_cast<double>(x[i] - x[i - 1])) /
                 rate;
-            if (previous >= 0) {
-                sum += t - previous;
-                ++periods;
-            }
+            if (previous >= 0) periods.push_back(t - previous);
             previous = t;
         }
     }
-    if (periods > 0) m.pitchHz = periods / sum;
+    if (!periods.empty()) m.pitchHz = 1 / medianOf(periods);
     return m;
 }

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -17,11 +18,13 @@
 #include "sound_measure.h"
 #include "tone/audio/tone_device.h"
 #include "tone/audio/tone_output.h"
+#include "ui/help_table.h"
 #include "ui/main_window.h"
 #include "ui/tone/sync_tone.h"
 #include "ui/tone/tone_toggle.h"
 
 using zk::Page;
+using zk::tone::Sound;
 
 namespace {
 
@@ -125,10 +128,12 @@ class SyncToneTest : public QObject {
         w_->syncTone().setOutputCheck([] { return true; });
         w_->show();
         QVERIFY(QTest::qWaitFor([&] { return w_->state().deviceOpen.load(); }, 2000));
-        // No fixed channel: deviations from the middle of 110 and 90 are 0, 10, -10 and 5.
+        // No fixed channel: deviations from the middle of 110 and 90 are 0, 10, -10 and 5; three
+        // times, so that the damped deviations the tone follows have settled there.
+        const std::string peaks = zk::sim::maxMessage({100, 110, 90, 105});
         driver_->incoming = zk::sim::textMessage("*M11") +
-                            zk::sim::textMessage("*CHON", {"1", "1", "1", "1"}) +
-                            zk::sim::maxMessage({100, 110, 90, 105});
+                            zk::sim::textMessage("*CHON", {"1", "1", "1", "1"}) + peaks + peaks +
+                            peaks;
         QTRY_COMPARE_WITH_TIMEOUT(caption(3), QString("Kanal 2"), 2000);
         QCOMPARE(w_->currentPage(), Page::anzeigeunterdruck);
         QVERIFY(!generator_);
@@ -196,6 +201,54 @@ class SyncToneTest : public QObject {
         QCOMPARE(w_->currentPage(), Page::info);
     }
 
+    // Fixed channel 1; channel 2 is being adjusted while channel 3 stays 8 mbar off.
+    void theToneStaysWithTheChannelBeingAdjustedThenMovesOnWithTheCue() {
+        w_->syncTone().setOutputCheck([] { return true; });
+        w_->syncTone().setOn(true);
+        w_->show();
+        QVERIFY(QTest::qWaitFor([&] { return w_->state().deviceOpen.load(); }, 2000));
+        const auto peaks = [](int second) {  // three times: the damped bars settle
+            const std::string m = zk::sim::maxMessage({100, second, 108, 100});
+            return m + m + m;
+        };
+        driver_->incoming = zk::sim::textMessage("*M11") +
+                            zk::sim::textMessage("*CHON", {"1", "1", "1", "1"}) +
+                            zk::sim::textMessage("*FIX", {"1"}) + peaks(112);
+        QTRY_COMPARE_WITH_TIMEOUT(caption(3), QString("Kanal 2"), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(running_, 2000);
+        const auto tonePitch = [&] { return double(generator_->parameters().frequencyHz); };
+        driver_->incoming = peaks(107);  // passes channel 3
+        QTRY_VERIFY_WITH_TIMEOUT(std::abs(tonePitch() - zk::tone::pitchOf(7)) < 0.5, 2000);
+        QCOMPARE(caption(3), QString("Kanal 2"));
+
+        driver_->incoming = peaks(103);  // in tolerance: steady, and still channel 2
+        QTRY_VERIFY_WITH_TIMEOUT(std::abs(tonePitch() - zk::tone::pitchOf(3)) < 0.5, 2000);
+        QCOMPARE(caption(3), QString("Kanal 2"));
+        QCOMPARE(generator_->parameters().sound, zk::tone::Sound::Steady);
+        // Steady for a second (the engine running on: data keeps coming), then channel 3.
+        for (int k = 0; k < 10 && caption(3) != QString("Kanal 3"); ++k) {
+            QTest::qWait(250);
+            driver_->incoming = peaks(103);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(caption(3), QString("Kanal 3"), 1000);
+        // The cue first: two notes above the tone's range, then channel 3's beeps.
+        std::vector<std::int16_t> heard(kRate / 2);
+        generator_->render(heard, kRate);
+        const double gap = zk::tone::ToneGenerator::kCueGapS;
+        const double note = zk::tone::ToneGenerator::kCueNoteS;
+        const auto part = [&](double from, double to) {
+            return std::vector<std::int16_t>(heard.begin() + long(from * kRate),
+                                             heard.begin() + long(to * kRate));
+        };
+        QVERIFY(std::abs(measure(part(gap + 0.01, gap + note - 0.01), kRate).pitchHz -
+                         zk::tone::ToneGenerator::kCueLowHz) < 10);
+        QVERIFY(
+            std::abs(measure(part(2 * gap + note + 0.01, 2 * (gap + note) - 0.01), kRate).pitchHz -
+                     zk::tone::ToneGenerator::kCueHighHz) < 10);
+        QVERIFY(std::abs(measure(part(3 * gap + 2 * note + 0.01, 0.5), kRate).pitchHz -
+                         880 * std::exp2(8 / 30.0)) < 5);
+    }
+
     void withoutFreshDataTheToneFallsSilent() {
         w_->syncTone().setOutputCheck([] { return true; });
         w_->syncTone().setOn(true);
@@ -204,9 +257,44 @@ class SyncToneTest : public QObject {
         driver_->incoming = zk::sim::textMessage("*M11") +
                             zk::sim::textMessage("*CHON", {"1", "1", "0", "0"}) +
                             zk::sim::maxMessage({100, 120, 0, 0});
-        QTRY_VERIFY_WITH_TIMEOUT(running_ && listen(*generator_).onsets > 0, 2000);
-        QTRY_VERIFY_WITH_TIMEOUT(silent(*generator_), zk::ui::tone::SyncTone::kStaleMs + 1000);
+        QTRY_VERIFY_WITH_TIMEOUT(running_ && generator_->parameters().sound != Sound::Silent, 2000);
+        QVERIFY(listen(*generator_).onsets > 0);
+        // The window's part; the generator falls silent on its own as well (its own tests).
+        QTRY_COMPARE_WITH_TIMEOUT(generator_->parameters().sound, Sound::Silent,
+                                  zk::ui::tone::SyncTone::kStaleMs + 1000);
+        QVERIFY(silent(*generator_));
         QVERIFY(caption(3).isEmpty());
+    }
+
+    // The help the vacuum pages' "Hilfe" opens ends with a page on the sound, in each language,
+    // naming the toggle as it reads in that language.
+    void theVacuumHelpExplainsTheSoundInBothLanguages() {
+        if (QString(ZK_PDFTOTEXT).isEmpty() || QString(ZK_PDFTOTEXT).endsWith("NOTFOUND"))
+            QSKIP("pdftotext is not installed");
+        for (const Page page : {Page::anzeigeunterdruck, Page::differenzdruck, Page::synchronlog}) {
+            bool opened = false;
+            for (const auto& row : zk::ui::helpTable())
+                if (row.page == page) opened = opened || row.document == "M01-1";
+            QVERIFY(opened);
+        }
+        struct Case {
+            int language;
+            const char* suffix;
+            const char* title;
+        };
+        for (const Case c : {Case{1, "de", "Synchronisieren nach Gehör: der Ton"},
+                             Case{2, "en", "Synchronising by ear: the sound"}}) {
+            w_->Translate(c.language);
+            QProcess p;
+            p.start(ZK_PDFTOTEXT,
+                    {"-enc", "UTF-8", QString(ZK_HELP_FOLDER "/M01-1-%1.pdf").arg(c.suffix), "-"});
+            QVERIFY(p.waitForFinished(30000) && p.exitCode() == 0);
+            const QString text = QString::fromUtf8(p.readAllStandardOutput()).simplified();
+            QVERIFY2(text.contains(c.title), c.suffix);
+            const QString shown = toggle(3)->text();
+            QVERIFY2(text.contains("„" + shown + "“") || text.contains('"' + shown + '"'),
+                     qPrintable(shown));
+        }
     }
 
     // The real output on its thread: started and stopped with whatever the system has (no device

@@ -125,9 +125,11 @@ TEST(ToneGenerator, aChangeOfDeviationMakesNoJump) {
             x.insert(x.end(), block.begin(), block.end());
             const double fastest =
                 std::max(zk::tone::pitchOf(previous), zk::tone::pitchOf(next)) * 1.001;
-            const double allowed = ToneGenerator::kPeak * (2 * std::numbers::pi * fastest / kRate +
-                                                           1.0 / rampSamples) +
-                                   2;
+            // The harmonics make the wave at most about 2.1 times as steep as a sine of its pitch.
+            const double allowed =
+                ToneGenerator::kPeak *
+                    (2.1 * 2 * std::numbers::pi * fastest / kRate + 1.0 / rampSamples) +
+                2;
             for (std::size_t i = before - 50; i + 1 < x.size(); ++i)
                 ASSERT_LE(std::abs(x[i + 1] - x[i]), allowed)
                     << previous << " -> " << next << " at sample " << i;
@@ -147,6 +149,126 @@ TEST(ToneGenerator, soundStartsAndEndsWithARamp) {
     g.render(x, kRate);
     EXPECT_GT(*std::max_element(x.begin(), x.begin() + ramp / 4), ToneGenerator::kPeak / 2);
     EXPECT_TRUE(std::all_of(x.begin() + ramp + 1, x.end(), [](std::int16_t s) { return s == 0; }));
+}
+
+std::vector<std::int16_t> slice(const std::vector<std::int16_t>& x, double fromS, double toS,
+                                int rate = kRate) {
+    return {x.begin() + std::lround(fromS * rate), x.begin() + std::lround(toS * rate)};
+}
+
+// The level of the frequency f in x (a single-frequency DFT over all of x).
+double amplitudeAt(const std::vector<std::int16_t>& x, double f, int rate) {
+    double re = 0, im = 0;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        const double w = 2 * std::numbers::pi * f * static_cast<double>(i) / rate;
+        re += x[i] * std::cos(w);
+        im += x[i] * std::sin(w);
+    }
+    return 2 * std::hypot(re, im) / static_cast<double>(x.size());
+}
+
+// Over a running engine: the tone carries its 2nd and 3rd harmonics at about -6 and -10 dB and
+// peaks near -1 dBFS, whatever its pitch.
+TEST(ToneGenerator, aSteadyToneCarriesItsHarmonicsAndPeaksNearFullScale) {
+    constexpr int rate = 48000;
+    for (const int deviation : {-30, -7, 0, 12, 30}) {
+        SCOPED_TRACE(deviation);
+        ToneGenerator g;
+        g.set(zk::tone::toneFor(deviation, 30));  // steady
+        const auto x = slice(renderSecond(g, rate), 0.1, 1.0, rate);
+        const int peak =
+            std::abs(*std::max_element(x.begin(), x.end(), [](std::int16_t a, std::int16_t b) {
+                return std::abs(a) < std::abs(b);
+            }));
+        EXPECT_NEAR(20 * std::log10(peak / 32768.0), -1.0, 0.15);
+        const double f = zk::tone::pitchOf(deviation);
+        const double fundamental = amplitudeAt(x, f, rate);
+        EXPECT_NEAR(20 * std::log10(amplitudeAt(x, 2 * f, rate) / fundamental), -6, 0.5);
+        EXPECT_NEAR(20 * std::log10(amplitudeAt(x, 3 * f, rate) / fundamental), -10, 0.5);
+        EXPECT_LT(amplitudeAt(x, 4 * f, rate) / fundamental, 0.01);
+    }
+}
+
+// Should the window stall, the sound side stops by itself a second after the last news, and a
+// new hand-over brings the sound back.
+TEST(ToneGenerator, fallsSilentBySelfASecondAfterTheLastNews) {
+    struct Case {
+        int deviation;
+        double soundUntilAtLeastS;  // the last beep before the second is up
+    };
+    for (const Case c : {Case{0, 0.99}, Case{10, 0.85}, Case{-40, 0.85}}) {
+        SCOPED_TRACE(c.deviation);
+        ToneGenerator g;
+        g.set(zk::tone::toneFor(c.deviation, 5));
+        std::vector<std::int16_t> x(std::size_t(kRate * 1.5));
+        for (std::size_t at = 0; at < x.size(); at += 512)  // as an output pulls
+            g.render(std::span(x).subspan(at, std::min<std::size_t>(512, x.size() - at)), kRate);
+        std::size_t last = 0;
+        for (std::size_t i = 0; i < x.size(); ++i)
+            if (x[i] != 0) last = i;
+        EXPECT_GE(double(last) / kRate, c.soundUntilAtLeastS);
+        EXPECT_LE(double(last) / kRate,
+                  ToneGenerator::kQuietAfterS + ToneGenerator::kRampS + 0.001);
+        g.set(zk::tone::toneFor(c.deviation, 5));  // the same news again is news
+        EXPECT_GT(measure(renderSecond(g), kRate).onsets, 0);
+    }
+}
+
+// Moving on to another channel: the tone fades, two short rising notes above the tone's range,
+// a pause, then the tone as set.
+TEST(ToneGenerator, theCueIsTwoShortRisingNotesThenTheTone) {
+    ToneGenerator g;
+    g.set(zk::tone::toneFor(0, 5));
+    std::vector<std::int16_t> before(kRate / 5);
+    g.render(before, kRate);
+    g.set(zk::tone::toneFor(3, 5));
+    g.cue();
+    const auto x = renderSecond(g);
+    const double gap = ToneGenerator::kCueGapS, note = ToneGenerator::kCueNoteS;
+    const double edge = ToneGenerator::kRampS + 0.002;
+    const auto quiet = [&](double from, double to) {
+        const auto part = slice(x, from + edge, to - edge);
+        return std::all_of(part.begin(), part.end(), [](std::int16_t s) { return s == 0; });
+    };
+    EXPECT_TRUE(quiet(0, gap));
+    const Measured low = measure(slice(x, gap + edge, gap + note - edge), kRate);
+    EXPECT_NEAR(low.pitchHz, ToneGenerator::kCueLowHz, 10);
+    EXPECT_GT(low.soundingFraction, 0.99);
+    EXPECT_TRUE(quiet(gap + note, 2 * gap + note));
+    const Measured high = measure(slice(x, 2 * gap + note + edge, 2 * (gap + note) - edge), kRate);
+    EXPECT_NEAR(high.pitchHz, ToneGenerator::kCueHighHz, 10);
+    EXPECT_GT(high.soundingFraction, 0.99);
+    EXPECT_TRUE(quiet(2 * (gap + note), 3 * gap + 2 * note));
+    const Measured tone = measure(slice(x, 3 * gap + 2 * note + edge, 1.0), kRate);
+    EXPECT_NEAR(tone.pitchHz, zk::tone::pitchOf(3), 2);
+    EXPECT_EQ(tone.onsets, 1);
+}
+
+// What the output waits for before it ends the stream: the end of the sound rendered, its
+// ramp and any cue included; beeps and their pauses are not an end.
+TEST(ToneGenerator, tellsWhenTheEndOfTheSoundHasBeenRendered) {
+    ToneGenerator g;
+    EXPECT_TRUE(g.quiet());
+    std::vector<std::int16_t> x(std::size_t(kRate * 0.15));
+    g.set(zk::tone::toneFor(10, 5));  // a beep, then a pause from 0.1 s on
+    g.render(x, kRate);
+    EXPECT_FALSE(g.quiet());
+    g.set(zk::tone::toneFor(0, 5));
+    g.render(x, kRate);
+    g.silence();
+    EXPECT_FALSE(g.quiet());
+    std::vector<std::int16_t> piece(std::size_t(ToneGenerator::kRampS * kRate / 2));
+    g.render(piece, kRate);
+    EXPECT_FALSE(g.quiet()) << "in the middle of the ramp";
+    g.render(piece, kRate);
+    g.render(piece, kRate);
+    EXPECT_TRUE(g.quiet());
+    g.cue();
+    g.render(piece, kRate);
+    EXPECT_FALSE(g.quiet()) << "the cue still to play";
+    g.render(x, kRate);
+    g.render(x, kRate);
+    EXPECT_TRUE(g.quiet());
 }
 
 TEST(ToneGenerator, followsTheOutputsRate) {

@@ -27,6 +27,7 @@ qint64 ToneDevice::readData(char* data, qint64 maxSize) {
     const int frameBytes = format_.bytesPerFrame();
     const qint64 frames = maxSize / frameBytes;
     if (frames <= 0) return 0;
+    pulled_.start();
     mono_.resize(static_cast<std::size_t>(frames));
     generator_.render(mono_, format_.sampleRate());
     const int channels = format_.channelCount();

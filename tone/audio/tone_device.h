@@ -2,6 +2,7 @@
 // The QIODevice an audio output pulls the tone from: every read renders fresh samples from the
 // generator in the output's format (16-bit, 32-bit or float; the mono tone on every channel).
 #include <QAudioFormat>
+#include <QElapsedTimer>
 #include <QIODevice>
 #include <cstdint>
 #include <vector>
@@ -19,6 +20,8 @@ class ToneDevice : public QIODevice {
     qint64 bytesAvailable() const override;
     // True for a format the device can fill.
     static bool canFill(const QAudioFormat& format);
+    // Milliseconds since the output last pulled samples; -1 before the first pull.
+    qint64 sinceLastPull() const { return pulled_.isValid() ? pulled_.elapsed() : -1; }
 
   protected:
     qint64 readData(char* data, qint64 maxSize) override;
@@ -28,6 +31,7 @@ class ToneDevice : public QIODevice {
     ToneGenerator& generator_;
     QAudioFormat format_;
     std::vector<std::int16_t> mono_;
+    QElapsedTimer pulled_;
 };
 
 }  // namespace zk::tone

@@ -2,6 +2,7 @@
 
 #include <QAudioSink>
 #include <QMediaDevices>
+#include <QThread>
 #include <QTimer>
 
 #include "tone/audio/tone_device.h"
@@ -11,17 +12,25 @@ namespace zk::tone {
 // Owns the sink and its device on the sound thread.
 class SinkWorker : public QObject {
   public:
+    // A live stream pulls about every buffer; one that has not for this long is dead.
+    static constexpr int kAliveMs = 5 * ToneOutput::kBufferMs;
+
     explicit SinkWorker(ToneGenerator& generator) : generator_(generator), fade_(this) {
         fade_.setSingleShot(true);
-        // Long enough for the generator's ramp to reach silence in what the sink holds.
-        fade_.setInterval(ToneOutput::kBufferMs + 2 * int(ToneGenerator::kRampS * 1000) + 10);
-        QObject::connect(&fade_, &QTimer::timeout, this, [this] { halt(); });
+        fade_.setInterval(2 * ToneOutput::kBufferMs);
+        QObject::connect(&fade_, &QTimer::timeout, this, [this] { fadeStep(); });
     }
     ~SinkWorker() override { halt(); }
 
     void start(const QAudioDevice& output) {
         fade_.stop();
-        if (sink_ && sink_->state() != QAudio::StoppedState) return;
+        // A stream is kept only while it plays on the current default device: one whose device
+        // vanished (a headset unplugged) stays dead however often it is started, also when a
+        // device of the same name comes back.
+        if (sink_ && sink_->state() == QAudio::ActiveState && sink_->error() == QAudio::NoError &&
+            device_id_ == output.id() && device_->sinceLastPull() >= 0 &&
+            device_->sinceLastPull() < kAliveMs)
+            return;
         halt();
         if (output.isNull()) return;
         QAudioFormat format;
@@ -34,23 +43,43 @@ class SinkWorker : public QObject {
         device_->open(QIODevice::ReadOnly | QIODevice::Unbuffered);
         sink_ = std::make_unique<QAudioSink>(output, format);
         sink_->setBufferSize(format.bytesForDuration(qint64{ToneOutput::kBufferMs} * 1000));
+        device_id_ = output.id();
         sink_->start(device_.get());
     }
     void fadeOut() {
-        if (sink_ && !fade_.isActive()) fade_.start();
+        if (!sink_ || fade_.isActive()) return;
+        fadeSteps_ = 0;
+        quietSeen_ = false;
+        fade_.start();
+    }
+    // The stream ends once the generator's ramp has been pulled and has then played out of the
+    // buffer; on a busy machine the pull may come late (at most kMaxFadeSteps steps).
+    void fadeStep() {
+        const bool quiet = generator_.quiet();
+        if ((quiet && quietSeen_) || ++fadeSteps_ >= kMaxFadeSteps) {
+            halt();
+            return;
+        }
+        quietSeen_ = quiet;
+        fade_.start();
     }
     void halt() {
         fade_.stop();
         if (sink_) sink_->stop();
         sink_.reset();
         device_.reset();
+        device_id_.clear();
     }
 
   private:
     ToneGenerator& generator_;
+    static constexpr int kMaxFadeSteps = ToneOutput::kFadeMs / (2 * ToneOutput::kBufferMs) + 1;
     QTimer fade_;
+    int fadeSteps_ = 0;
+    bool quietSeen_ = false;
     std::unique_ptr<ToneDevice> device_;
     std::unique_ptr<QAudioSink> sink_;
+    QByteArray device_id_;  // of the device the sink plays on
 };
 
 ToneOutput::ToneOutput(ToneGenerator& generator) : generator_(generator) {
@@ -63,6 +92,14 @@ ToneOutput::ToneOutput(ToneGenerator& generator) : generator_(generator) {
 
 ToneOutput::~ToneOutput() {
     generator_.silence();
+    // What the output still holds fades out before the stream ends, instead of being cut off:
+    // the sound thread pulls the generator's ramp (at most kFadeMs), which then plays out.
+    if (started_ && !(stopped_.isValid() && stopped_.elapsed() > kFadeMs)) {
+        QElapsedTimer waited;
+        waited.start();
+        while (!generator_.quiet() && waited.elapsed() < kFadeMs) QThread::msleep(5);
+        QThread::msleep(2 * kBufferMs);
+    }
     QMetaObject::invokeMethod(
         worker_, [w = worker_] { w->halt(); }, Qt::BlockingQueuedConnection);
     thread_.quit();
@@ -70,6 +107,8 @@ ToneOutput::~ToneOutput() {
 }
 
 void ToneOutput::start() {
+    started_ = true;
+    stopped_.invalidate();
     // The device is looked up here: the system's device list belongs to the window's thread.
     QMetaObject::invokeMethod(
         worker_, [w = worker_, output = QMediaDevices::defaultAudioOutput()] { w->start(output); },
@@ -78,6 +117,7 @@ void ToneOutput::start() {
 
 void ToneOutput::stop() {
     generator_.silence();
+    if (!stopped_.isValid()) stopped_.start();
     QMetaObject::invokeMethod(
         worker_, [w = worker_] { w->fadeOut(); }, Qt::QueuedConnection);
 }

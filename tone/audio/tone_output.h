@@ -3,6 +3,7 @@
 // ToneDevice, on a thread of its own so a busy window never starves the sound. The volume is the
 // system's; nothing here changes it. Made on the window's thread, which calls start() and stop().
 #include <QAudioDevice>
+#include <QElapsedTimer>
 #include <QThread>
 #include <memory>
 
@@ -16,10 +17,16 @@ class SinkWorker;
 class ToneOutput : public ToneSink {
   public:
     // About this much sound waits in the output's buffer: a new tone is heard this much later.
-    static constexpr int kBufferMs = 40;
+    // Less does not hold: PulseAudio waits for more than Qt hands over and never starts the
+    // stream, PipeWire runs dry between two pulls.
+    static constexpr int kBufferMs = 100;
+    // At the end the window waits at most this long for the sound thread to pull the
+    // generator's fade (on a busy machine it may come late), then twice the buffer's length for
+    // it to play out, so that the fade, not the end of the stream, ends the sound.
+    static constexpr int kFadeMs = 1000;
 
     explicit ToneOutput(ToneGenerator& generator);
-    ~ToneOutput() override;  // stops at once and ends the thread
+    ~ToneOutput() override;  // fades out (at most kFadeMs + 2 kBufferMs) and ends the thread
     ToneOutput(const ToneOutput&) = delete;
     ToneOutput& operator=(const ToneOutput&) = delete;
 
@@ -33,6 +40,8 @@ class ToneOutput : public ToneSink {
     ToneGenerator& generator_;
     QThread thread_;
     SinkWorker* worker_ = nullptr;  // lives on thread_, deleted there
+    bool started_ = false;
+    QElapsedTimer stopped_;  // since stop(); invalid while playing
 };
 
 }  // namespace zk::tone

@@ -7,7 +7,6 @@
 #include <cmath>
 
 #include "tone/audio/tone_output.h"
-#include "tone/channel_choice.h"
 #include "ui/tone/tone_toggle.h"
 #include "ui/vacuum/curves_sheet.h"
 #include "ui/vacuum/differential_page.h"
@@ -46,6 +45,7 @@ SyncTone::SyncTone(zk::vacuum::VacuumPipeline& pipeline, const vacuum::VacuumWid
         chart_ = widgets.differential->chart9();
         chart_->installEventFilter(this);
     }
+    clock_.start();
     stale_.setSingleShot(true);
     stale_.setInterval(kStaleMs);
     connect(&stale_, &QTimer::timeout, this, [this] {
@@ -83,8 +83,7 @@ void SyncTone::stop() {
 }
 
 void SyncTone::chooseChannel(int channel) {
-    const bool again = channel == clicked_ && channel == followed_;
-    clicked_ = (channel >= 1 && channel <= 4 && !again) ? channel : 0;
+    follower_.choose(channel);
     follow(last_);
 }
 
@@ -102,10 +101,12 @@ void SyncTone::setSinkFactory(
 }
 
 void SyncTone::follow(const zk::vacuum::VacuumSnapshot& s) {
-    followed_ = zk::tone::followedChannel(s, clicked_);
+    const zk::tone::ToneFollower::Step step = follower_.update(s, clock_.elapsed());
     for (ToneToggle* t : toggles_)
-        if (t) t->setFollowed(followed_);
-    if (playing_) generator_.set(zk::tone::toneOf(s, followed_));
+        if (t) t->setFollowed(step.channel);
+    if (!playing_) return;
+    if (step.cue) generator_.cue();
+    generator_.set(step.tone);
 }
 
 void SyncTone::refreshAvailability() {
@@ -129,7 +130,7 @@ void SyncTone::play(bool sound) {
         if (sink_) sink_->stop();
         return;
     }
-    generator_.set(zk::tone::toneOf(last_, followed_));
+    generator_.set(follower_.tone());
     if (!sink_ && make_sink_) sink_ = make_sink_(generator_);
     if (sink_) sink_->start();
 }

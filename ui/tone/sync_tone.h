@@ -1,9 +1,12 @@
 #pragma once
 // Synchronising by ear: the "Ton" toggles of the three vacuum side sheets, the choice of the
-// channel by a click on a bar of the differential page, and the tone that follows that
-// channel's deviation. The tone sounds while a vacuum page is shown and the toggle is on; it
+// channel by a click on a bar of the differential page (else the tone holds the channel farthest
+// off until it is in tolerance, then moves on with a cue), and the tone that follows that
+// channel's damped deviation. The tone sounds while a vacuum page is shown and the toggle is on; it
 // stops on "Hauptmenu", on leaving the vacuum pages (the tester's loss shows the main page) and
-// at exit, and falls silent when no snapshot came for a second.
+// at exit, and falls silent when no snapshot came for a second (the generator also by itself,
+// should this window stall).
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 #include <array>
@@ -12,6 +15,7 @@
 
 #include "protocol/pages.h"
 #include "tone/audio/tone_sink.h"
+#include "tone/tone_follower.h"
 #include "tone/tone_generator.h"
 #include "ui/vacuum/vacuum_widgets.h"
 #include "vacuum/vacuum_snapshot.h"
@@ -44,8 +48,8 @@ class SyncTone : public QObject {
     // A click on the bar of channel 1..4; on the followed clicked channel again, or any other
     // number: back to the channel farthest from the reference.
     void chooseChannel(int channel);
-    int clickedChannel() const { return clicked_; }
-    int followedChannel() const { return followed_; }
+    int clickedChannel() const { return follower_.clicked(); }
+    int followedChannel() const { return follower_.followed(); }
     const zk::tone::ToneGenerator& generator() const { return generator_; }
     const std::array<ToneToggle*, 3>& toggles() const { return toggles_; }
 
@@ -65,6 +69,8 @@ class SyncTone : public QObject {
     void play(bool sound);
 
     zk::tone::ToneGenerator generator_;
+    zk::tone::ToneFollower follower_;
+    QElapsedTimer clock_;  // the follower's time
     std::array<ToneToggle*, 3> toggles_{};
     QObject* chart_ = nullptr;  // Chart9
     std::function<bool()> output_check_;
@@ -76,8 +82,6 @@ class SyncTone : public QObject {
     bool available_ = true;
     bool page_ = false;  // a vacuum page is shown and no "Hauptmenu" since
     bool playing_ = false;
-    int clicked_ = 0;
-    int followed_ = 0;
 };
 
 }  // namespace zk::ui::tone

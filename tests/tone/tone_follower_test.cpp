@@ -1,0 +1,152 @@
+// The tone from snapshot to snapshot: the channel held while its screw is turned, the move to
+// the next channel with a cue, and a steady tone that does not chatter at the tolerance's edge.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "sound_measure.h"
+#include "tone/tone_follower.h"
+#include "tone/tone_generator.h"
+
+namespace {
+
+using zk::tone::Sound;
+using zk::tone::ToneFollower;
+
+constexpr int kOff = 9999;  // an inactive channel
+
+// Fixed reference channel 1; deviations of channels 1..4 (kOff: inactive), tolerance 5. The
+// undamped deviation is far off, so that a tone that heard it would beep.
+zk::vacuum::VacuumSnapshot snapshot(std::array<int, 4> deviations, int tolerance = 5) {
+    zk::vacuum::VacuumSnapshot s;
+    s.referenceChannel = 1;
+    s.toleranceMbar = tolerance;
+    for (std::size_t c = 0; c < 4; ++c) {
+        s.channels[c].active = deviations[c] != kOff;
+        s.channels[c].peak = 200;
+        s.channels[c].deviation = s.channels[c].active ? deviations[c] : 0;
+        s.channels[c].rawDeviation = s.channels[c].active ? deviations[c] + 40 : 0;
+    }
+    return s;
+}
+
+struct Step {
+    std::int64_t ms;
+    std::array<int, 4> deviations;
+    int channel;
+    Sound sound;
+    bool cue;
+};
+
+struct Scenario {
+    const char* what;
+    int clicked;
+    std::vector<Step> steps;
+};
+
+TEST(ToneFollower, holdsTheChannelUntilItIsInToleranceThenMovesOnWithACue) {
+    const Sound B = Sound::Beeps, S = Sound::Steady;
+    const Scenario scenarios[] = {
+        {"the screw in hand stays followed while it passes the next one",
+         0,
+         {{0, {0, 12, 8, 0}, 2, B, false},
+          {200, {0, 9, 8, 0}, 2, B, false},
+          {400, {0, 7, 8, 0}, 2, B, false},
+          {600, {0, 4, 8, 0}, 2, S, false},
+          {1000, {0, 3, 8, 0}, 2, S, false},
+          {1600, {0, 3, 8, 0}, 3, B, true},
+          {1800, {0, 3, 6, 0}, 3, B, false},
+          {2000, {0, 9, 6, 0}, 3, B, false}}},
+        {"leaving the tolerance again starts the wait anew",
+         0,
+         {{0, {0, 6, 9, 0}, 3, B, false},
+          {100, {0, 6, 5, 0}, 3, S, false},
+          {700, {0, 6, 7, 0}, 3, B, false},
+          {800, {0, 6, 4, 0}, 3, S, false},
+          {1500, {0, 6, 4, 0}, 3, S, false},
+          {1800, {0, 6, 4, 0}, 2, B, true}}},
+        {"all inside: the tone stays until one leaves",
+         0,
+         {{0, {0, 3, -2, 1}, 2, S, false},
+          {2000, {0, 3, -2, 1}, 2, S, false},
+          {4000, {0, 3, -8, 1}, 3, B, true}}},
+        {"a clicked channel is followed whatever the others do",
+         4,
+         {{0, {0, 12, 8, 2}, 4, S, false},
+          {2000, {0, 12, 8, 2}, 4, S, false},
+          {2100, {0, 12, 8, 9}, 4, B, false}}},
+        {"a held channel that goes inactive gives way at once, without a cue",
+         0,
+         {{0, {0, 12, 8, 0}, 2, B, false},
+          {100, {0, kOff, 8, 0}, 3, B, false},
+          {200, {kOff, kOff, 8, 0}, 0, Sound::Silent, false}}},
+        {"a steady tone beeps again only beyond the tolerance and one mbar",
+         0,
+         {{0, {0, 5, kOff, kOff}, 2, S, false},
+          {50, {0, 6, kOff, kOff}, 2, S, false},
+          {100, {0, 5, kOff, kOff}, 2, S, false},
+          {150, {0, -6, kOff, kOff}, 2, S, false},
+          {200, {0, 7, kOff, kOff}, 2, B, false},
+          {250, {0, 6, kOff, kOff}, 2, B, false},
+          {300, {0, 5, kOff, kOff}, 2, S, false}}},
+    };
+    for (const Scenario& sc : scenarios) {
+        ToneFollower follower;
+        follower.choose(sc.clicked);
+        for (const Step& st : sc.steps) {
+            SCOPED_TRACE(testing::Message() << sc.what << ", at " << st.ms << " ms");
+            const auto s = snapshot(st.deviations);
+            const ToneFollower::Step step = follower.update(s, st.ms);
+            EXPECT_EQ(step.channel, st.channel);
+            EXPECT_EQ(step.tone.sound, st.sound);
+            EXPECT_EQ(step.cue, st.cue);
+            if (st.channel != 0) {  // the damped deviation sets the pitch
+                const int d = st.deviations[std::size_t(st.channel - 1)];
+                EXPECT_FLOAT_EQ(step.tone.frequencyHz, float(zk::tone::pitchOf(d)));
+            }
+            EXPECT_EQ(follower.followed(), st.channel);
+        }
+    }
+}
+
+TEST(ToneFollower, aClickOnTheFollowedClickedBarAgainGoesBackToTheFarthest) {
+    ToneFollower follower;
+    const auto s = snapshot({0, 12, 8, 2});
+    follower.choose(4);
+    EXPECT_EQ(follower.update(s, 0).channel, 4);
+    follower.choose(4);
+    EXPECT_EQ(follower.clicked(), 0);
+    EXPECT_EQ(follower.update(s, 100).channel, 2);
+    follower.choose(1);  // the reference: not followable, the farthest instead
+    EXPECT_EQ(follower.update(s, 200).channel, 2);
+    follower.choose(9);
+    EXPECT_EQ(follower.clicked(), 0);
+}
+
+// What the ear hears of a deviation that flickers between the tolerance and one above it, as
+// the damped bars do at the edge: one unbroken tone, not a stutter of beeps.
+TEST(ToneFollower, aDeviationFlickeringAtTheToleranceEdgeSoundsAsOneUnbrokenTone) {
+    constexpr int kRate = 48000;
+    for (const int tolerance : {5, 7, 13}) {
+        SCOPED_TRACE(tolerance);
+        ToneFollower follower;
+        zk::tone::ToneGenerator generator;
+        std::vector<std::int16_t> heard;
+        std::vector<std::int16_t> piece(kRate / 20);
+        // 3 s, a new snapshot every 50 ms; one above the tolerance for up to 0.2 s at a time
+        constexpr std::array<int, 10> kAbove{0, 0, 1, 1, 1, 0, 1, 1, 1, 1};
+        for (std::size_t k = 0; k < 60; ++k) {
+            const int d = tolerance + kAbove[k % kAbove.size()];
+            generator.set(
+                follower.update(snapshot({0, d, kOff, kOff}, tolerance), std::int64_t(k) * 50)
+                    .tone);
+            generator.render(piece, kRate);
+            heard.insert(heard.end(), piece.begin(), piece.end());
+        }
+        const Measured m = measure(heard, kRate);
+        EXPECT_EQ(m.onsets, 1);
+        EXPECT_GT(m.soundingFraction, 0.99);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,55 @@
+#include "tone/tone_follower.h"
+
+#include "tone/channel_choice.h"
+
+namespace zk::tone {
+
+namespace {
+long long deviationOf(const zk::vacuum::VacuumSnapshot& s, int channel) {
+    return s.channels[std::size_t(channel - 1)].deviation;
+}
+}  // namespace
+
+void ToneFollower::choose(int channel) {
+    const bool again = channel == clicked_ && channel == last_.channel;
+    clicked_ = (channel >= 1 && channel <= zk::vacuum::kChannels && !again) ? channel : 0;
+    held_ = 0;
+}
+
+ToneFollower::Step ToneFollower::update(const zk::vacuum::VacuumSnapshot& s, std::int64_t nowMs) {
+    Step step;
+    const bool automatic = !canFollow(s, clicked_);
+    step.channel = automatic ? held_ : clicked_;
+    if (automatic && !canFollow(s, step.channel)) step.channel = held_ = followedChannel(s, 0);
+    if (step.channel == 0) {
+        steady_ = false;
+        insideSince_ = -1;
+        last_ = step;
+        return step;
+    }
+    if (step.channel != last_.channel) {  // judged afresh
+        steady_ = false;
+        insideSince_ = -1;
+    }
+    step.tone = toneFor(deviationOf(s, step.channel), s.toleranceMbar, steady_);
+    steady_ = step.tone.sound == Sound::Steady;
+    if (!steady_)
+        insideSince_ = -1;
+    else if (insideSince_ < 0)
+        insideSince_ = nowMs;
+
+    if (automatic && steady_ && nowMs - insideSince_ >= kSettleMs) {
+        const int next = farthestOutside(s, step.channel);
+        if (next != 0) {
+            step.channel = held_ = next;
+            step.cue = true;
+            step.tone = toneFor(deviationOf(s, next), s.toleranceMbar);
+            steady_ = false;  // it is outside the tolerance
+            insideSince_ = -1;
+        }
+    }
+    last_ = step;
+    return step;
+}
+
+}  // namespace zk::tone
