@@ -84,7 +84,9 @@ class WindowTests : public QObject {
         auto w = makeWindow(driver);
         w->show();
         QTRY_VERIFY_WITH_TIMEOUT(w->state().deviceOpen, 2000);
-        driver.incoming = std::string("*M11\n#*#*") + "*ON1\nV2.3\n01.01.2026\n#*#*";
+        driver.incoming =
+            "*M11\n#*#*"
+            "*ON1\nV2.3\n01.01.2026\n#*#*";
         QTRY_COMPARE_WITH_TIMEOUT(w->currentPage(), Page::anzeigeunterdruck, 2000);
         QTRY_COMPARE_WITH_TIMEOUT(w->findChild<QLabel*>("Label27")->text(),
                                   QString("Software Version V2.3 01.01.2026"), 2000);
