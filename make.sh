@@ -11,7 +11,7 @@ here=$(pwd)
 
 packages=(
     build-essential cmake ninja-build pkg-config ccache clang libclang-rt-14-dev
-    qt6-base-dev qt6-base-dev-tools libqt6serialport6-dev qt6-multimedia-dev libqt6svg6-dev
+    qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-multimedia-dev qt6-svg-dev
     libgl-dev libqcustomplot-dev libftdi1-dev
     qt6-httpserver-dev qt6-websockets-dev libqrencode-dev
     libavformat-dev libavcodec-dev libavutil-dev libswscale-dev
