@@ -469,6 +469,41 @@ class HistoryWindowTest : public QObject {
         QVERIFY(!QFileInfo::exists(gone));
     }
 
+    // A change of language while the page is shown forms the page and the sheet's line anew.
+    void theKeptLineAndThePageFollowTheLanguage() {
+        QVERIFY(QDir(dir_.path()).mkpath("language"));
+        for (const char* name : {"German.zlt", "English.zlt"}) {
+            QFile::remove(dir_.path() + "/language/" + name);
+            QVERIFY(QFile::copy(QString(ZK_BUILT_LANGUAGE_FOLDER) + "/" + name,
+                                dir_.path() + "/language/" + name));
+        }
+        zk::test::FakeDriver driver;
+        driver.devices = {{"ZELKOR-II USB", "1"}};
+        zk::ui::TForm1 w(driver, {dir_.path(), dir_.path(), vehicles(), vehicles() + "/other"});
+        w.show();
+        QVERIFY(QTest::qWaitFor([&] { return w.state().deviceOpen.load(); }, 10000));
+        w.Translate(1);
+        QVERIFY(fromTester(driver, zk::sim::textMessage("*CHON", {"1", "1", "0", "0"}) +
+                                       zk::sim::maxMessage({150, 127, 0, 0})));
+        keepOnDifferential(w, "TabSheet4KeepBefore");
+        w.findChild<QPushButton*>("TabSheet4BeforeAfter")->click();
+        QCOMPARE(w.currentPage(), zk::Page::vorhernachher);
+        auto* status = w.findChild<QLabel*>("TabSheet4KeptStatus");
+        auto* summary = w.findChild<zk::ui::history::BeforeAfterPage*>()->summary();
+        const struct {
+            int language;
+            const char* kept;
+            const char* before;
+        } cases[] = {{1, "Vorher gemerkt um", "Vorher:"},
+                     {2, "Before kept at", "Before:"},
+                     {1, "Vorher gemerkt um", "Vorher:"}};
+        for (const auto& c : cases) {
+            w.Translate(c.language);
+            QVERIFY2(status->text().startsWith(c.kept), qPrintable(status->text()));
+            QVERIFY2(summary->text().contains(c.before), qPrintable(summary->text()));
+        }
+    }
+
     void keepingWithNoChannelShownTellsSo() {
         zk::test::FakeDriver driver;
         zk::ui::TForm1 w(driver, {dir_.path(), dir_.path(), vehicles(), vehicles() + "/other"});

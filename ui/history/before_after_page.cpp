@@ -1,5 +1,7 @@
 #include "ui/history/before_after_page.h"
 
+#include <QEvent>
+
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -60,7 +62,13 @@ BeforeAfterPage::BeforeAfterPage(QWidget* parent) : PageFrame(zk::Page::vorherna
     layout->addLayout(row);
 }
 
+void BeforeAfterPage::changeEvent(QEvent* event) {
+    PageFrame::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) showVisit(zk::history::Visit(visit_));
+}
+
 void BeforeAfterPage::showVisit(const zk::history::Visit& visit) {
+    visit_ = visit;
     auto text = [this](const char* name) { return historyText(this, name); };
     ChartInput input;
     if (visit.before) input.before = visit.before->value;

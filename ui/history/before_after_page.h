@@ -40,7 +40,11 @@ class BeforeAfterPage : public PageFrame {
     QLabel* summary() const { return summary_; }
     QPushButton* backButton() const { return back_; }
 
+  protected:
+    void changeEvent(QEvent* event) override;  // a change of language shows the visit anew
+
   private:
+    zk::history::Visit visit_;
     BeforeAfterView* view_;
     QLabel* summary_;
     QPushButton* back_;

@@ -17,6 +17,7 @@
 #include "ui/message_texts.h"
 #include "ui/page_frame.h"
 #include "ui/pages/page_kit.h"
+#include "ui/translation/formed_text.h"
 #include "ui/vacuum/sheet_parts.h"
 #include "ui/window_services.h"
 #include "vehicles/vehicle_record.h"
@@ -92,7 +93,7 @@ HistoryParts::HistoryParts(WindowServices& services, HistoryHooks hooks,
       preview_([this](const PagePainter& paint) { runPrintPreview(hooks_.window, paint); }) {
     keeper_.setLiveSource(hooks_.live);
     pipeline_.addSnapshotListener([this](const zk::vacuum::VacuumSnapshot& s) {
-        if (const auto result = keeper_.watch(s)) showKept(text("histAfter"), *result);
+        if (const auto result = keeper_.watch(s)) showKept("histAfter", *result);
     });
     // The page reads the journal only while it is shown, and then only what was added.
     keeper_.setKeptListener([this](const zk::history::Entry&) {
@@ -194,12 +195,12 @@ void HistoryParts::pageEntered(zk::Page page) {
     if (page == zk::Page::vorhernachher) refreshPage();
 }
 
-void HistoryParts::showKept(const QString& what, const AppendResult& result) {
+void HistoryParts::showKept(const char* what, const AppendResult& result) {
     if (!status_) return;
     if (result) {
-        status_->setText(text("histKeptAt").arg(what, now().toString("hh:mm:ss")));
+        showKeptAt(what, now().toString("hh:mm:ss"));
     } else {
-        status_->setText(failureText(result));
+        formAnew(status_, [this, result] { status_->setText(failureText(result)); });
         tellLater(failureText(result));
     }
 }
@@ -207,7 +208,7 @@ void HistoryParts::showKept(const QString& what, const AppendResult& result) {
 void HistoryParts::keepState(bool before) {
     // Values from before the tester was unplugged, or from a recording, are not today's state.
     if (!keeper_.live()) {
-        if (status_) status_->setText(text("histNoLiveData"));
+        if (status_) formAnew(status_, [this] { status_->setText(text("histNoLiveData")); });
         return;
     }
     const zk::vacuum::VacuumSnapshot s = pipeline_.snapshot();
@@ -217,14 +218,18 @@ void HistoryParts::keepState(bool before) {
     }
     const AppendResult r = before ? keeper_.keepBefore(s) : keeper_.keepAfter(s);
     if (!r) {
-        if (status_) status_->setText(failureText(r));
+        if (status_) formAnew(status_, [this, r] { status_->setText(failureText(r)); });
         if (r.error != AppendError::NotLive) tell(failureText(r));
         return;
     }
-    if (status_)
-        status_->setText(
-            text("histKeptAt")
-                .arg(text(before ? "histBefore" : "histAfter"), now().toString("hh:mm:ss")));
+    showKeptAt(before ? "histBefore" : "histAfter", now().toString("hh:mm:ss"));
+}
+
+// "Vorher gemerkt um 10:42:07", formed again in the new language after a change of language.
+void HistoryParts::showKeptAt(const char* what, const QString& at) {
+    if (!status_) return;
+    formAnew(status_,
+             [this, what, at] { status_->setText(text("histKeptAt").arg(text(what), at)); });
 }
 
 void HistoryParts::keepBefore() {

@@ -78,7 +78,8 @@ class HistoryParts : public QObject {
     void tellLater(const QString& message);
     QString failureText(const zk::history::AppendResult& result) const;
     void keepState(bool before);
-    void showKept(const QString& what, const zk::history::AppendResult& result);
+    void showKept(const char* what, const zk::history::AppendResult& result);
+    void showKeptAt(const char* what, const QString& at);
     void refreshPage();
     VehicleLines vehicleLines(const QString& folder) const;
     QStringList workshopLines() const;
