@@ -58,7 +58,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     file.put(data + 1, fileSize);
     const std::string& path = file.path();
     std::vector<std::uint8_t> image;
-    if (loadFirmwareFile(path, kDefaultFileKey, image) != FileCheck::Ok) std::abort();
+    // An empty file is refused: nothing to upload.
+    const FileCheck check = loadFirmwareFile(path, kDefaultFileKey, image);
+    if (fileSize == 0) {
+        if (check != FileCheck::Empty || !image.empty()) std::abort();
+        return 0;
+    }
+    if (check != FileCheck::Ok) std::abort();
     if (image.size() != fileSize) std::abort();
 
     std::atomic<bool> running{true};
