@@ -20,7 +20,7 @@
 #include "media/form3.h"
 #include "media/qt_camera.h"
 #include "recording/csv_export.h"
-#include "ui/main_window.h"
+#include "ui/shell/main_window.h"
 #include "ui/tone/sync_tone.h"
 #include "ui/vehicles/vehicle_dialog.h"
 

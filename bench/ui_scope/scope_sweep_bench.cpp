@@ -10,9 +10,9 @@
 #include "modes/scope.h"
 #include "protocol/message.h"
 #include "sim/messages.h"
-#include "ui/pages/oszi_page.h"
-#include "ui/pages/scope_mode.h"
-#include "ui/sheets/scope_sheet.h"
+#include "ui/scope/oszi_page.h"
+#include "ui/scope/scope_mode.h"
+#include "ui/scope/scope_sheet.h"
 
 namespace {
 

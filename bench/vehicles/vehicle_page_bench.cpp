@@ -4,9 +4,9 @@
 #include <QApplication>
 #include <QTreeWidget>
 
-#include "ui/pages/vehicles_page.h"
 #include "ui/vehicles/record_editor.h"
 #include "ui/vehicles/vehicle_controller.h"
+#include "ui/vehicles/vehicles_page.h"
 #include "vehicle_folders.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "../link/fake_driver.h"
 #include "fake_camera.h"
 #include "media/form3.h"
-#include "ui/main_window.h"
+#include "ui/shell/main_window.h"
 #include "ui/vehicles/vehicle_controller.h"
 
 class UrlCatcher : public QObject {

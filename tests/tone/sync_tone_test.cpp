@@ -18,8 +18,8 @@
 #include "sound_measure.h"
 #include "tone/audio/tone_device.h"
 #include "tone/audio/tone_output.h"
-#include "ui/help_table.h"
-#include "ui/main_window.h"
+#include "ui/kit/help_table.h"
+#include "ui/shell/main_window.h"
 #include "ui/tone/sync_tone.h"
 #include "ui/tone/tone_toggle.h"
 

@@ -5,9 +5,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "ui/command_queue.h"
-#include "ui/help_documents.h"
-#include "ui/navigation.h"
+#include "ui/kit/help_documents.h"
+#include "ui/shell/command_queue.h"
+#include "ui/shell/navigation.h"
 
 using zk::Page;
 using zk::Sheet;

@@ -7,8 +7,8 @@
 #include <QtTest>
 
 #include "../link/fake_driver.h"
-#include "ui/help_table.h"
-#include "ui/main_window.h"
+#include "ui/kit/help_table.h"
+#include "ui/shell/main_window.h"
 
 using zk::Page;
 

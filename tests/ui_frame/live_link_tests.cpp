@@ -10,8 +10,8 @@
 
 #include "../link/fake_driver.h"
 #include "sim/messages.h"
-#include "ui/main_window.h"
-#include "ui/status_header.h"
+#include "ui/shell/main_window.h"
+#include "ui/shell/status_header.h"
 #include "ui/widgets/lamp.h"
 #include "ui/widgets/numeric_gauge.h"
 

@@ -13,8 +13,8 @@
 
 #include "../link/fake_driver.h"
 #include "sim/messages.h"
-#include "ui/link_controller.h"
-#include "ui/main_window.h"
+#include "ui/shell/link_controller.h"
+#include "ui/shell/main_window.h"
 #include "ui/vacuum/recording_controls.h"
 #include "ui/widgets/lamp.h"
 

@@ -5,9 +5,9 @@
 #include <QtTest>
 
 #include "../link/fake_driver.h"
-#include "ui/indicator_strip.h"
-#include "ui/main_window.h"
-#include "ui/status_header.h"
+#include "ui/shell/indicator_strip.h"
+#include "ui/shell/main_window.h"
+#include "ui/shell/status_header.h"
 #include "ui/widgets/lamp.h"
 
 using zk::Page;

@@ -11,8 +11,8 @@
 #include <QtTest>
 
 #include "../link/fake_driver.h"
-#include "ui/main_window.h"
-#include "ui/sheets/colour_box.h"
+#include "ui/kit/colour_box.h"
+#include "ui/shell/main_window.h"
 #include "ui/widgets/lamp.h"
 #include "ui/widgets/linear_gauge.h"
 #include "ui/widgets/needle_meter.h"

@@ -9,7 +9,7 @@
 #include <QtTest>
 
 #include "sim/sim_driver.h"
-#include "ui/main_window.h"
+#include "ui/shell/main_window.h"
 #include "ui/widgets/linear_gauge.h"
 #include "ui/widgets/needle_meter.h"
 #include "ui/widgets/numeric_gauge.h"

@@ -14,10 +14,10 @@
 #include <set>
 
 #include "sim/sim_driver.h"
-#include "ui/chart_print.h"
-#include "ui/command_queue.h"
-#include "ui/link_controller.h"
-#include "ui/main_window.h"
+#include "ui/kit/chart_print.h"
+#include "ui/shell/command_queue.h"
+#include "ui/shell/link_controller.h"
+#include "ui/shell/main_window.h"
 
 using zk::Page;
 using namespace std::chrono_literals;

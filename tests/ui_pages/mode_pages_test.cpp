@@ -14,9 +14,9 @@
 #include <memory>
 
 #include "fake_services.h"
-#include "ui/pages/info_page.h"
-#include "ui/pages/mode_pages.h"
-#include "ui/sheets/dwell_sheet.h"
+#include "ui/instruments/dwell_sheet.h"
+#include "ui/setup/info_page.h"
+#include "ui/shell/mode_pages.h"
 #include "ui/widgets/lamp.h"
 
 using zk::Page;

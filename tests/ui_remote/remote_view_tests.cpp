@@ -14,7 +14,7 @@
 #include "../ui_translation/windows.h"
 #include "headless_browser.h"
 #include "sim/sim_driver.h"
-#include "ui/main_window.h"
+#include "ui/shell/main_window.h"
 #include "ui/widgets/numeric_gauge.h"
 
 class RemoteViewTests : public QObject {

@@ -13,7 +13,7 @@
 
 #include "../link/fake_driver.h"
 #include "sim/messages.h"
-#include "ui/main_window.h"
+#include "ui/shell/main_window.h"
 #include "ui/widgets/lamp.h"
 
 using zk::Page;

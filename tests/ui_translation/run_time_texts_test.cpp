@@ -15,10 +15,10 @@
 #include <functional>
 
 #include "language/scramble.h"
-#include "ui/pages/update_page.h"
-#include "ui/status_header.h"
+#include "ui/shell/status_header.h"
 #include "ui/translation/run_time_texts.h"
 #include "ui/translation/text_properties.h"
+#include "ui/update/update_page.h"
 #include "ui/vacuum/sync_log_sheet.h"
 #include "ui/widgets/numeric_gauge.h"
 #include "windows.h"

@@ -9,7 +9,7 @@
 #include "../link/fake_driver.h"
 #include "../media/fake_camera.h"
 #include "media/form3.h"
-#include "ui/main_window.h"
+#include "ui/shell/main_window.h"
 #include "ui/vehicles/vehicle_dialog.h"
 
 struct ThreeWindows {

@@ -20,9 +20,9 @@
 #include "link/firmware_block.h"
 #include "sim/sim_driver.h"
 #include "tests/link/fake_driver.h"
-#include "ui/firmware_update.h"
-#include "ui/link_controller.h"
-#include "ui/main_window.h"
+#include "ui/shell/link_controller.h"
+#include "ui/shell/main_window.h"
+#include "ui/update/firmware_update.h"
 
 using zk::Page;
 using namespace std::chrono_literals;

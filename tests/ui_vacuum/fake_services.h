@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/window_services.h"
+#include "ui/kit/window_services.h"
 
 namespace zk::ui::test {
 

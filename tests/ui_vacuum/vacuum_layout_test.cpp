@@ -1,7 +1,7 @@
 // Where the vacuum panels go, and how the vacuum charts print their numbers and curves.
 #include <QtTest>
 
-#include "ui/vacuum/axis_format.h"
+#include "ui/kit/axis_format.h"
 #include "ui/vacuum/vacuum_layout.h"
 
 using namespace zk::ui::vacuum;

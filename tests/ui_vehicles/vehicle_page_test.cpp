@@ -4,9 +4,9 @@
 #include <QtTest>
 
 #include "fakes.h"
-#include "ui/pages/vehicles_page.h"
 #include "ui/vehicles/vehicle_controller.h"
 #include "ui/vehicles/vehicle_tree.h"
+#include "ui/vehicles/vehicles_page.h"
 
 using namespace zk::ui;
 using namespace zk::ui::test;

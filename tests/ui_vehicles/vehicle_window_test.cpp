@@ -13,7 +13,7 @@
 #include <QtTest>
 
 #include "../link/fake_driver.h"
-#include "ui/main_window.h"
+#include "ui/shell/main_window.h"
 #include "ui/vehicles/vehicle_dialog.h"
 
 class VehicleWindowTest : public QObject {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <functional>
 
-#include "ui/vacuum/chart_style.h"
+#include "ui/kit/chart_style.h"
 
 namespace zk::ui::history {
 namespace {

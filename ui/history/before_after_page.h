@@ -8,7 +8,7 @@
 
 #include "history/visit.h"
 #include "ui/history/before_after_chart.h"
-#include "ui/page_frame.h"
+#include "ui/kit/page_frame.h"
 
 namespace zk::ui::history {
 

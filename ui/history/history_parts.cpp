@@ -14,12 +14,12 @@
 #include "ui/history/before_after_page.h"
 #include "ui/history/history_texts.h"
 #include "ui/history/report_notes_dialog.h"
-#include "ui/message_texts.h"
-#include "ui/page_frame.h"
-#include "ui/pages/page_kit.h"
+#include "ui/kit/message_texts.h"
+#include "ui/kit/page_frame.h"
+#include "ui/kit/page_kit.h"
+#include "ui/kit/sheet_parts.h"
+#include "ui/kit/window_services.h"
 #include "ui/translation/formed_text.h"
-#include "ui/vacuum/sheet_parts.h"
-#include "ui/window_services.h"
 #include "vehicles/vehicle_record.h"
 #include "vehicles/vehicle_store.h"
 
@@ -29,31 +29,6 @@ namespace {
 using zk::history::AppendError;
 using zk::history::AppendResult;
 using zk::modes::Instrument;
-
-QBoxLayout* boxHolding(QLayout* layout, const QWidget* widget, int& index) {
-    if (!layout) return nullptr;
-    for (int i = 0; i < layout->count(); ++i) {
-        QLayoutItem* item = layout->itemAt(i);
-        if (item->widget() == widget) {
-            index = i;
-            return qobject_cast<QBoxLayout*>(layout);
-        }
-        if (QBoxLayout* inner = boxHolding(item->layout(), widget, index)) return inner;
-    }
-    return nullptr;
-}
-
-// Puts `widget` into the layout of `anchor`, right after it.
-void insertAfter(QWidget* anchor, QWidget* widget) {
-    int index = -1;
-    QBoxLayout* box = anchor && anchor->parentWidget()
-                          ? boxHolding(anchor->parentWidget()->layout(), anchor, index)
-                          : nullptr;
-    if (box)
-        box->insertWidget(index + 1, widget);
-    else
-        widget->hide();
-}
 
 QString journalPathText(const QString& folder) {
     return QDir::toNativeSeparators(folder);
@@ -133,11 +108,9 @@ QString HistoryParts::failureText(const AppendResult& r) const {
     return text("histNotKept").arg(r.detail);
 }
 
-void HistoryParts::addControls(QWidget* side, QWidget* vehiclePage) {
-    auto find = [](QWidget* in, const char* name) {
-        return in ? in->findChild<QPushButton*>(name) : nullptr;
-    };
-    if (QWidget* sheet = side ? side->findChild<QWidget*>("TabSheet4") : nullptr) {
+void HistoryParts::addControls(const HistorySlots& rows) {
+    if (QBoxLayout* row = rows.differential) {
+        QWidget* sheet = row->parentWidget();
         auto* before = vacuum::sheetButton("TabSheet4KeepBefore", "Vorher merken", sheet);
         auto* after = vacuum::sheetButton("TabSheet4KeepAfter", "Nachher merken", sheet);
         auto* view = vacuum::sheetButton("TabSheet4BeforeAfter", "Vorher/Nachher", sheet);
@@ -145,48 +118,34 @@ void HistoryParts::addControls(QWidget* side, QWidget* vehiclePage) {
         status_->setObjectName("TabSheet4KeptStatus");
         status_->setTextFormat(Qt::PlainText);
         status_->setWordWrap(true);
-        QWidget* anchor = find(sheet, "TabSheet4AnzeigeUnterdruck");
-        insertAfter(anchor, status_);
-        insertAfter(anchor, view);
-        insertAfter(anchor, after);
-        insertAfter(anchor, before);
+        for (QWidget* w : std::initializer_list<QWidget*>{before, after, view, status_})
+            row->addWidget(w);
         connect(before, &QPushButton::clicked, this, &HistoryParts::keepBefore);
         connect(after, &QPushButton::clicked, this, &HistoryParts::keepAfter);
         connect(view, &QPushButton::clicked, this, &HistoryParts::showBeforeAfter);
     }
-    struct KeepButton {
-        const char* sheet;
-        const char* anchor;
-        const char* name;
-        std::vector<Instrument> instruments;
-    };
-    const KeepButton keeps[] = {
-        {"TabSheet6", "JvXPButton3", "TabSheet6Keep", {Instrument::Voltmeter}},
-        {"TabSheet8",
-         "DwellMainMenu",
-         "TabSheet8Keep",
-         {Instrument::DwellAngle, Instrument::DwellPercent}},
-        {"TabSheet9", "TemperaturePrint", "TabSheet9Keep", {Instrument::Thermometer}},
-        {"TabSheet10", "JvXPButton73", "TabSheet10Keep", {Instrument::BrakeFluid}},
-    };
-    for (const KeepButton& k : keeps) {
-        QWidget* sheet = side ? side->findChild<QWidget*>(k.sheet) : nullptr;
-        if (!sheet) continue;
-        auto* button = makeButton(k.name, QStringLiteral("Merken"), sheet);
-        insertAfter(find(sheet, k.anchor), button);
-        const std::vector<Instrument> which = k.instruments;
-        connect(button, &QPushButton::clicked, this, [this, which] {
-            for (Instrument i : which) keepReading({i});
-        });
-        if (qstrcmp(k.sheet, "TabSheet6") == 0) voltmeterKeep_ = button;
-    }
-    if (QPushButton* anchor = find(vehiclePage, "JvXPButton50")) {
+    voltmeterKeep_ = addKeepButton(rows.voltmeter, "TabSheet6Keep", {Instrument::Voltmeter});
+    addKeepButton(rows.dwell, "TabSheet8Keep", {Instrument::DwellAngle, Instrument::DwellPercent});
+    addKeepButton(rows.thermometer, "TabSheet9Keep", {Instrument::Thermometer});
+    addKeepButton(rows.brake, "TabSheet10Keep", {Instrument::BrakeFluid});
+    if (QBoxLayout* row = rows.vehiclePage) {
         auto* report =
-            makeButton("FahrzeugeReport", QStringLiteral("Bericht"), anchor->parentWidget());
-        insertAfter(anchor, report);
+            makeButton("FahrzeugeReport", QStringLiteral("Bericht"), row->parentWidget());
+        row->addWidget(report);
         connect(report, &QPushButton::clicked, this, [this] { makeReport(); });
     }
     pageEntered(services_.currentPage());
+}
+
+QPushButton* HistoryParts::addKeepButton(QBoxLayout* slot, const char* name,
+                                         std::vector<Instrument> instruments) {
+    if (!slot) return nullptr;
+    auto* button = makeButton(name, QStringLiteral("Merken"), slot->parentWidget());
+    slot->addWidget(button);
+    connect(button, &QPushButton::clicked, this, [this, instruments] {
+        for (Instrument i : instruments) keepReading({i});
+    });
+    return button;
 }
 
 void HistoryParts::pageEntered(zk::Page page) {

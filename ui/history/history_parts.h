@@ -14,10 +14,11 @@
 #include "modes/instrument_reading.h"
 #include "protocol/message.h"
 #include "protocol/pages.h"
-#include "ui/chart_print.h"
 #include "ui/history/report_layout.h"
+#include "ui/kit/chart_print.h"
 #include "vacuum/vacuum_pipeline.h"
 
+class QBoxLayout;
 class QPushButton;
 
 namespace zk::ui {
@@ -27,6 +28,16 @@ class WindowServices;
 namespace zk::ui::history {
 
 class BeforeAfterPage;
+
+// The rows other features leave for history's controls (any may be missing).
+struct HistorySlots {
+    QBoxLayout* differential = nullptr;  // TabSheet4: before, after, "Vorher/Nachher", kept line
+    QBoxLayout* voltmeter = nullptr;     // TabSheet6, shared: "Merken" on the voltmeter page only
+    QBoxLayout* dwell = nullptr;         // TabSheet8
+    QBoxLayout* thermometer = nullptr;   // TabSheet9
+    QBoxLayout* brake = nullptr;         // TabSheet10
+    QBoxLayout* vehiclePage = nullptr;   // "Bericht" beside "Lösche"
+};
 
 struct HistoryHooks {
     QWidget* window = nullptr;               // parent of messages, owner of the texts
@@ -45,8 +56,8 @@ class HistoryParts : public QObject {
                  zk::modes::InstrumentReadings& readings, BeforeAfterPage* page,
                  QObject* parent = nullptr);
 
-    // Puts the buttons on the side sheets found in `sidePanel` and "Bericht" on the vehicle page.
-    void addControls(QWidget* sidePanel, QWidget* vehiclePage);
+    // Puts the buttons into the rows the side sheets and the vehicle page leave for them.
+    void addControls(const HistorySlots& rows);
 
     void keepBefore();
     void keepAfter();
@@ -78,6 +89,8 @@ class HistoryParts : public QObject {
     void tellLater(const QString& message);
     QString failureText(const zk::history::AppendResult& result) const;
     void keepState(bool before);
+    QPushButton* addKeepButton(QBoxLayout* slot, const char* name,
+                               std::vector<zk::modes::Instrument> instruments);
     void showKept(const char* what, const zk::history::AppendResult& result);
     void showKeptAt(const char* what, const QString& at);
     void refreshPage();

@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QWidget>
 
-#include "ui/vacuum/hidden_texts.h"
+#include "ui/kit/hidden_texts.h"
 
 namespace zk::ui::history {
 namespace {

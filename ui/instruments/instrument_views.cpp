@@ -4,19 +4,17 @@
 
 #include <QLabel>
 
-#include "ui/message_texts.h"
-#include "ui/page_frame.h"
-#include "ui/pages/brake_page.h"
-#include "ui/pages/dwell_page.h"
-#include "ui/pages/mode_pages.h"
-#include "ui/pages/motronic_trace_page.h"
-#include "ui/pages/page_kit.h"
-#include "ui/pages/temperature_page.h"
-#include "ui/pages/throttle_trace_page.h"
-#include "ui/pages/voltage_page.h"
-#include "ui/plain_text.h"
-#include "ui/sheets/colour_box.h"
-#include "ui/sheets/diagnosis_sheet.h"
+#include "ui/instruments/brake_page.h"
+#include "ui/instruments/dwell_page.h"
+#include "ui/instruments/temperature_page.h"
+#include "ui/instruments/throttle_trace_page.h"
+#include "ui/instruments/voltage_page.h"
+#include "ui/kit/colour_box.h"
+#include "ui/kit/diagnosis_sheet.h"
+#include "ui/kit/message_texts.h"
+#include "ui/kit/page_frame.h"
+#include "ui/kit/page_kit.h"
+#include "ui/kit/plain_text.h"
 #include "ui/translation/formed_text.h"
 #include "ui/widgets/linear_gauge.h"
 #include "ui/widgets/needle_meter.h"
@@ -55,49 +53,49 @@ zk::modes::InstrumentReading reading(zk::modes::Instrument instrument, std::stri
 }  // namespace
 
 void VoltageView::hideSheetButtons() {
-    if (DiagnosisSheet* s = pages_.diagnosisSheet())
+    if (DiagnosisSheet* s = pages_.diagnosisSheet)
         for (QPushButton* b : {s->help(), s->print(), s->absTechnique()}) b->hide();
 }
 
 void VoltageView::setNeedle(double volts) {
-    if (VoltagePage* p = pages_.voltage()) p->meter()->setValue(volts);
+    if (VoltagePage* p = pages_.voltage) p->meter()->setValue(volts);
 }
 void VoltageView::setDigits(const QString& valueText) {
-    if (VoltagePage* p = pages_.voltage()) p->digits()->setValueText(valueText);
+    if (VoltagePage* p = pages_.voltage) p->digits()->setValueText(valueText);
     readings_.publish(
         reading(zk::modes::Instrument::Voltmeter, withoutSuffix(valueText, " V"), "V"));
 }
 
 void TemperatureView::setValueText(const QString& text) {
-    if (TemperaturePage* p = pages_.temperature()) p->gauge()->setValueText(text);
+    if (TemperaturePage* p = pages_.temperature) p->gauge()->setValueText(text);
     readings_.publish(
         reading(zk::modes::Instrument::Thermometer, withoutSuffix(text, " \u00b0C"), "\u00b0C"));
 }
 void TemperatureView::setStatusText(std::string_view testerText) {
-    if (TemperaturePage* p = pages_.temperature()) {
+    if (TemperaturePage* p = pages_.temperature) {
         stopForming(p->gauge());  // the tester's words follow no language
         p->gauge()->setText(3, fromCp1252(testerText));
     }
 }
 void TemperatureView::plotHistory(const std::array<double, 240>& degrees) {
-    if (TemperaturePage* p = pages_.temperature()) plotPoints(p->chart(), degrees, 500);
+    if (TemperaturePage* p = pages_.temperature) plotPoints(p->chart(), degrees, 500);
 }
 
 void DwellGauges::setDegreesPerCylinder(const QString& text) {
-    if (DwellPage* p = pages_.dwell()) p->degreesPerCylinder()->setValueText(text);
+    if (DwellPage* p = pages_.dwell) p->degreesPerCylinder()->setValueText(text);
 }
 void DwellGauges::setDwellAngle(const QString& text) {
-    if (DwellPage* p = pages_.dwell()) p->dwellAngle()->setValueText(text);
+    if (DwellPage* p = pages_.dwell) p->dwellAngle()->setValueText(text);
     readings_.publish(
         reading(zk::modes::Instrument::DwellAngle, withoutSuffix(text, " '"), "\u00b0"));
 }
 void DwellGauges::setDwellPercent(const QString& text) {
-    if (DwellPage* p = pages_.dwell()) p->dwellPercent()->setValueText(text);
+    if (DwellPage* p = pages_.dwell) p->dwellPercent()->setValueText(text);
     readings_.publish(reading(zk::modes::Instrument::DwellPercent, withoutSuffix(text, " %"), "%"));
 }
 
 void ThrottleTraceView::prepareStart() {
-    if (DiagnosisSheet* s = pages_.diagnosisSheet()) {
+    if (DiagnosisSheet* s = pages_.diagnosisSheet) {
         s->print()->hide();
         s->absTechnique()->hide();
         s->help()->show();
@@ -114,21 +112,21 @@ void ThrottleTraceView::showCurveStyleControls() {
 
 // The caption in front of a selector goes and comes with it.
 void ThrottleTraceView::setColourSelectorVisible(bool on) {
-    if (DiagnosisSheet* s = pages_.diagnosisSheet()) {
+    if (DiagnosisSheet* s = pages_.diagnosisSheet) {
         s->curveColour()->setVisible(on);
         if (auto* l = s->findChild<QLabel*>("Panel9_colour")) l->setVisible(on);
     }
 }
 void ThrottleTraceView::setWidthSelectorVisible(bool on) {
-    if (DiagnosisSheet* s = pages_.diagnosisSheet()) {
+    if (DiagnosisSheet* s = pages_.diagnosisSheet) {
         s->curveWidth()->setVisible(on);
         if (auto* l = s->findChild<QLabel*>("Panel9_width")) l->setVisible(on);
     }
 }
 
 void ThrottleTraceView::applyCurveStyle() {
-    DiagnosisSheet* s = pages_.diagnosisSheet();
-    ThrottleTracePage* p = pages_.throttleTrace();
+    DiagnosisSheet* s = pages_.diagnosisSheet;
+    ThrottleTracePage* p = pages_.throttleTrace;
     if (!s || !p || p->chart()->graphCount() == 0) return;
     QCPGraph* series15 = p->chart()->graph(0);
     QPen pen = series15->pen();
@@ -139,14 +137,11 @@ void ThrottleTraceView::applyCurveStyle() {
 }
 
 void ThrottleTraceView::clearMotronicTrace() {
-    if (MotronicTracePage* p = pages_.motronicTrace()) {
-        resetTrace(p->chart(), 800);
-        p->faultList()->clear();
-    }
+    if (pages_.clearMotronicTrace) pages_.clearMotronicTrace();
 }
 
 void ThrottleTraceView::setStatus(zk::modes::ThrottleStatus status) {
-    ThrottleTracePage* p = pages_.throttleTrace();
+    ThrottleTracePage* p = pages_.throttleTrace;
     if (!p) return;
     const bool low = status == zk::modes::ThrottleStatus::Low;
     p->lowCaption()->setVisible(low);
@@ -157,16 +152,16 @@ void ThrottleTraceView::setStatus(zk::modes::ThrottleStatus status) {
 }
 
 void ThrottleTraceView::plotTrace(const std::array<double, zk::modes::SignalTrace::kLength>& v) {
-    if (ThrottleTracePage* p = pages_.throttleTrace()) plotPoints(p->chart(), v, 800);
+    if (ThrottleTracePage* p = pages_.throttleTrace) plotPoints(p->chart(), v, 800);
 }
 
 void BrakeVerdictView::setGauge(double value) {
-    if (BrakePage* p = pages_.brake()) p->gauge()->setValue(value);
+    if (BrakePage* p = pages_.brake) p->gauge()->setValue(value);
     gauge_ = value;
 }
 
 void BrakeVerdictView::setVerdict(zk::modes::BrakeVerdict verdict) {
-    BrakePage* p = pages_.brake();
+    BrakePage* p = pages_.brake;
     if (!p) return;
     using zk::modes::BrakeVerdict;
     const int label = verdict == BrakeVerdict::Good ? 73 : verdict == BrakeVerdict::Watch ? 74 : 75;

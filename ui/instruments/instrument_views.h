@@ -9,52 +9,76 @@
 #include "modes/throttle_check.h"
 #include "modes/voltmeter.h"
 
+#include <functional>
+
 namespace zk::ui {
 
-class ModePages;
+class BrakePage;
+class DiagnosisSheet;
+class DwellPage;
+class DwellSheet;
+class TemperaturePage;
+class TemperatureSheet;
+class ThrottleTracePage;
+class VoltagePage;
+
+// The pages and sheets the instruments fill, handed in by the window that built them (any may be
+// missing: its view then shows nothing).
+struct InstrumentPages {
+    VoltagePage* voltage = nullptr;
+    TemperaturePage* temperature = nullptr;
+    DwellPage* dwell = nullptr;
+    BrakePage* brake = nullptr;
+    ThrottleTracePage* throttleTrace = nullptr;
+    DwellSheet* dwellSheet = nullptr;
+    TemperatureSheet* temperatureSheet = nullptr;
+    DiagnosisSheet* diagnosisSheet = nullptr;  // TabSheet6, shared with the fault memories
+    // The throttle check starts with an empty Motronic trace (the fault memories' page).
+    std::function<void()> clearMotronicTrace;
+};
 
 class VoltageView : public zk::modes::VoltmeterView {
   public:
-    VoltageView(ModePages& pages, zk::modes::InstrumentReadings& readings)
+    VoltageView(const InstrumentPages& pages, zk::modes::InstrumentReadings& readings)
         : pages_(pages), readings_(readings) {}
     void hideSheetButtons() override;
     void setNeedle(double volts) override;
     void setDigits(const QString& valueText) override;
 
   private:
-    ModePages& pages_;
+    const InstrumentPages& pages_;
     zk::modes::InstrumentReadings& readings_;
 };
 
 class TemperatureView : public zk::modes::ThermometerView {
   public:
-    TemperatureView(ModePages& pages, zk::modes::InstrumentReadings& readings)
+    TemperatureView(const InstrumentPages& pages, zk::modes::InstrumentReadings& readings)
         : pages_(pages), readings_(readings) {}
     void setValueText(const QString& text) override;
     void setStatusText(std::string_view testerText) override;
     void plotHistory(const std::array<double, 240>& degrees) override;
 
   private:
-    ModePages& pages_;
+    const InstrumentPages& pages_;
     zk::modes::InstrumentReadings& readings_;
 };
 
 class DwellGauges : public zk::modes::DwellView {
   public:
-    DwellGauges(ModePages& pages, zk::modes::InstrumentReadings& readings)
+    DwellGauges(const InstrumentPages& pages, zk::modes::InstrumentReadings& readings)
         : pages_(pages), readings_(readings) {}
     void setDegreesPerCylinder(const QString& text) override;
     void setDwellAngle(const QString& text) override;
     void setDwellPercent(const QString& text) override;
 
   private:
-    ModePages& pages_;
+    const InstrumentPages& pages_;
     zk::modes::InstrumentReadings& readings_;
 };
 
 class ThrottleTraceView : public zk::modes::ThrottleView {
   public:
-    explicit ThrottleTraceView(ModePages& pages) : pages_(pages) {}
+    explicit ThrottleTraceView(const InstrumentPages& pages) : pages_(pages) {}
     void prepareStart() override;
     void showCurveStyleControls() override;
     void clearMotronicTrace() override;
@@ -66,18 +90,18 @@ class ThrottleTraceView : public zk::modes::ThrottleView {
   private:
     void setColourSelectorVisible(bool on);
     void setWidthSelectorVisible(bool on);
-    ModePages& pages_;
+    const InstrumentPages& pages_;
 };
 
 class BrakeVerdictView : public zk::modes::BrakeView {
   public:
-    BrakeVerdictView(ModePages& pages, zk::modes::InstrumentReadings& readings)
+    BrakeVerdictView(const InstrumentPages& pages, zk::modes::InstrumentReadings& readings)
         : pages_(pages), readings_(readings) {}
     void setGauge(double value) override;
     void setVerdict(zk::modes::BrakeVerdict verdict) override;
 
   private:
-    ModePages& pages_;
+    const InstrumentPages& pages_;
     zk::modes::InstrumentReadings& readings_;
     double gauge_ = 0;  // the value the gauge shows
 };

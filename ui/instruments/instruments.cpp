@@ -3,39 +3,36 @@
 #include <QEvent>
 #include <QSpinBox>
 
-#include "ui/pages/brake_page.h"
-#include "ui/pages/mode_pages.h"
-#include "ui/pages/oszi_page.h"
-#include "ui/pages/temperature_page.h"
-#include "ui/sheets/colour_box.h"
-#include "ui/sheets/diagnosis_sheet.h"
-#include "ui/sheets/dwell_sheet.h"
-#include "ui/sheets/scope_sheet.h"
-#include "ui/sheets/temperature_sheet.h"
-#include "ui/vacuum/chart_style.h"
+#include "ui/instruments/brake_page.h"
+#include "ui/instruments/dwell_sheet.h"
+#include "ui/instruments/temperature_page.h"
+#include "ui/instruments/temperature_sheet.h"
+#include "ui/kit/chart_style.h"
+#include "ui/kit/colour_box.h"
+#include "ui/kit/diagnosis_sheet.h"
+#include "ui/kit/window_services.h"
 #include "ui/widgets/linear_gauge.h"
-#include "ui/window_services.h"
 
 namespace zk::ui {
 
-Instruments::Instruments(ModePages& pages, WindowServices& services, zk::modes::SignalTrace& trace,
-                         QWidget* window)
+Instruments::Instruments(InstrumentPages pages, WindowServices& services,
+                         zk::modes::SignalTrace& trace, QWidget* window)
     : QObject(window),
-      pages_(pages),
+      pages_(std::move(pages)),
       services_(services),
       window_(window),
-      voltage_view_(pages, readings_),
-      temperature_view_(pages, readings_),
-      dwell_view_(pages, readings_),
-      throttle_view_(pages),
-      brake_view_(pages, readings_),
+      voltage_view_(pages_, readings_),
+      temperature_view_(pages_, readings_),
+      dwell_view_(pages_, readings_),
+      throttle_view_(pages_),
+      brake_view_(pages_, readings_),
       voltmeter_(voltage_view_),
       thermometer_(temperature_view_, services.state().temperatureHold),
       dwell_(dwell_view_),
       throttle_(throttle_view_, trace),
       brake_(brake_view_) {
     connectSheets();
-    if (BrakePage* brake = pages_.brake()) {
+    if (BrakePage* brake = pages_.brake) {
         brake->gauge()->setMaximumMarker(true);
         brake->installEventFilter(this);
     }
@@ -44,10 +41,10 @@ Instruments::Instruments(ModePages& pages, WindowServices& services, zk::modes::
 Instruments::~Instruments() = default;
 
 void Instruments::connectSheets() {
-    if (DwellSheet* s = pages_.dwellSheet())
+    if (DwellSheet* s = pages_.dwellSheet)
         connect(s, &DwellSheet::cylinderCountChosen, this,
                 [this](int n) { dwell_.setCylinderCount(n); });
-    if (DiagnosisSheet* s = pages_.diagnosisSheet()) {
+    if (DiagnosisSheet* s = pages_.diagnosisSheet) {
         connect(s->curveColour(), &ColourBox::colourChanged, this,
                 [this] { throttle_view_.applyCurveStyle(); });
         connect(s->curveWidth(), &QSpinBox::valueChanged, this,
@@ -55,9 +52,9 @@ void Instruments::connectSheets() {
     }
     // "Ausdruck": the chart with the vehicle as its title line (the oscilloscope's own mode
     // previews Chart5).
-    if (TemperatureSheet* s = pages_.temperatureSheet())
+    if (TemperatureSheet* s = pages_.temperatureSheet)
         connect(s, &TemperatureSheet::printRequested, this, [this] {
-            if (TemperaturePage* p = pages_.temperature())
+            if (TemperaturePage* p = pages_.temperature)
                 vacuum::printChart(p->chart(), services_.vehicleTitle(), false, window_);
         });
 }
@@ -65,7 +62,7 @@ void Instruments::connectSheets() {
 // The brake gauge's maximum marker counts from each time its page comes into view.
 bool Instruments::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Show)
-        if (BrakePage* brake = pages_.brake(); brake && watched == brake)
+        if (BrakePage* brake = pages_.brake; brake && watched == brake)
             brake->gauge()->resetMaximum();
     return QObject::eventFilter(watched, event);
 }

@@ -18,14 +18,13 @@ class QWidget;
 
 namespace zk::ui {
 
-class ModePages;
 class WindowServices;
 
 class Instruments : public QObject {
     Q_OBJECT
   public:
     // window: parent of the print preview.
-    Instruments(ModePages& pages, WindowServices& services, zk::modes::SignalTrace& trace,
+    Instruments(InstrumentPages pages, WindowServices& services, zk::modes::SignalTrace& trace,
                 QWidget* window);
     ~Instruments() override;
 
@@ -47,7 +46,7 @@ class Instruments : public QObject {
   private:
     void connectSheets();
 
-    ModePages& pages_;
+    InstrumentPages pages_;
     WindowServices& services_;
     QWidget* window_;
     zk::modes::InstrumentReadings readings_;

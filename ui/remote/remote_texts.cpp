@@ -2,7 +2,7 @@
 
 #include <QLabel>
 
-#include "ui/vacuum/hidden_texts.h"
+#include "ui/kit/hidden_texts.h"
 
 namespace zk::ui {
 namespace {

@@ -5,7 +5,7 @@
 #include <QMessageBox>
 
 #include "remote/listen_address.h"
-#include "ui/help_table.h"
+#include "ui/kit/help_table.h"
 #include "ui/remote/remote_texts.h"
 #include "ui/remote/remote_window.h"
 

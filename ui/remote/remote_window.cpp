@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 #include "remote/qr_matrix.h"
-#include "ui/plain_text.h"
+#include "ui/kit/plain_text.h"
 #include "ui/remote/remote_texts.h"
 
 namespace zk::ui {

@@ -3,15 +3,10 @@
 #include <qcustomplot.h>
 #include <QCheckBox>
 #include <QMouseEvent>
-#include <QPushButton>
 #include <cmath>
 
 #include "tone/audio/tone_output.h"
 #include "ui/tone/tone_toggle.h"
-#include "ui/vacuum/curves_sheet.h"
-#include "ui/vacuum/differential_page.h"
-#include "ui/vacuum/differential_sheet.h"
-#include "ui/vacuum/sync_log_sheet.h"
 #include "vacuum/vacuum_pipeline.h"
 
 namespace zk::ui::tone {
@@ -23,26 +18,22 @@ bool isVacuumPage(zk::Page page) {
 }
 }  // namespace
 
-SyncTone::SyncTone(zk::vacuum::VacuumPipeline& pipeline, const vacuum::VacuumWidgets& widgets,
+SyncTone::SyncTone(zk::vacuum::VacuumPipeline& pipeline, const ToneSurfaces& surfaces,
                    QObject* parent)
     : QObject(parent),
       output_check_(&zk::tone::ToneOutput::defaultOutputPresent),
       make_sink_([](zk::tone::ToneGenerator& g) -> std::unique_ptr<zk::tone::ToneSink> {
           return std::make_unique<zk::tone::ToneOutput>(g);
       }) {
-    const std::array<QWidget*, 3> sheets{widgets.curvesSheet, widgets.differentialSheet,
-                                         widgets.logSheet};
-    for (std::size_t k = 0; k < sheets.size(); ++k) {
-        if (!sheets[k]) continue;
-        toggles_[k] = sheets[k]->findChild<ToneToggle*>();
-        if (toggles_[k])
-            connect(toggles_[k]->checkBox(), &QCheckBox::clicked, this, &SyncTone::setOn);
-        for (auto* button : sheets[k]->findChildren<QPushButton*>())
-            if (button->objectName() == "JvXPButton1" || button->objectName().endsWith("Hauptmenu"))
-                connect(button, &QPushButton::clicked, this, &SyncTone::stop);
+    for (std::size_t k = 0; k < surfaces.rows.size(); ++k) {
+        QBoxLayout* row = surfaces.rows[k];
+        if (!row) continue;
+        toggles_[k] = new ToneToggle(int(k) + 3, row->parentWidget());
+        row->addWidget(toggles_[k]);
+        connect(toggles_[k]->checkBox(), &QCheckBox::clicked, this, &SyncTone::setOn);
     }
-    if (widgets.differential) {
-        chart_ = widgets.differential->chart9();
+    if (surfaces.bars) {
+        chart_ = surfaces.bars;
         chart_->installEventFilter(this);
     }
     clock_.start();

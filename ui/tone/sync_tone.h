@@ -6,6 +6,7 @@
 // stops on "Hauptmenu", on leaving the vacuum pages (the tester's loss shows the main page) and
 // at exit, and falls silent when no snapshot came for a second (the generator also by itself,
 // should this window stall).
+#include <QBoxLayout>
 #include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
@@ -17,8 +18,9 @@
 #include "tone/audio/tone_sink.h"
 #include "tone/tone_follower.h"
 #include "tone/tone_generator.h"
-#include "ui/vacuum/vacuum_widgets.h"
 #include "vacuum/vacuum_snapshot.h"
+
+class QCustomPlot;
 
 namespace zk::vacuum {
 class VacuumPipeline;
@@ -28,12 +30,19 @@ namespace zk::ui::tone {
 
 class ToneToggle;
 
+// Where the tone shows itself: the "Ton" rows the curves, differential and log sheets leave for
+// it (its toggles ToneToggle3, 4 and 5), and Chart9, the differential page's bars.
+struct ToneSurfaces {
+    std::array<QBoxLayout*, 3> rows{};
+    QCustomPlot* bars = nullptr;
+};
+
 class SyncTone : public QObject {
     Q_OBJECT
   public:
     static constexpr int kStaleMs = 1000;  // no snapshot this long: silence
 
-    SyncTone(zk::vacuum::VacuumPipeline& pipeline, const vacuum::VacuumWidgets& widgets,
+    SyncTone(zk::vacuum::VacuumPipeline& pipeline, const ToneSurfaces& surfaces,
              QObject* parent = nullptr);
     ~SyncTone() override;
 
@@ -43,7 +52,7 @@ class SyncTone : public QObject {
     bool isOn() const { return on_; }
     // The page area changed (JvNavigationPane1Change).
     void pageShown(zk::Page page);
-    // "Hauptmenu" and exit: the tone ends until a vacuum page is entered again.
+    // "Hauptmenu" of a vacuum sheet and exit: the tone ends until a vacuum page is entered again.
     void stop();
     // A click on the bar of channel 1..4; on the followed clicked channel again, or any other
     // number: back to the channel farthest from the reference.

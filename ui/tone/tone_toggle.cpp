@@ -4,8 +4,8 @@
 #include <QHBoxLayout>
 #include <array>
 
-#include "ui/plain_text.h"
-#include "ui/vacuum/hidden_texts.h"
+#include "ui/kit/hidden_texts.h"
+#include "ui/kit/plain_text.h"
 
 namespace zk::ui::tone {
 

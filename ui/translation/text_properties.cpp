@@ -11,7 +11,7 @@
 #include <QTextDocument>
 #include <cstring>
 
-#include "ui/plain_text.h"
+#include "ui/kit/plain_text.h"
 #include "ui/widgets/circular_gauge.h"
 #include "ui/widgets/lamp.h"
 #include "ui/widgets/linear_gauge.h"

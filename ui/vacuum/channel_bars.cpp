@@ -1,6 +1,6 @@
 #include "ui/vacuum/channel_bars.h"
 
-#include "ui/vacuum/chart_style.h"
+#include "ui/kit/chart_style.h"
 
 namespace zk::ui::vacuum {
 

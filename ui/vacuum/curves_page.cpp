@@ -3,10 +3,10 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "ui/plain_text.h"
-#include "ui/vacuum/axis_format.h"
-#include "ui/vacuum/chart_style.h"
-#include "ui/vacuum/hidden_texts.h"
+#include "ui/kit/axis_format.h"
+#include "ui/kit/chart_style.h"
+#include "ui/kit/hidden_texts.h"
+#include "ui/kit/plain_text.h"
 
 namespace zk::ui::vacuum {
 

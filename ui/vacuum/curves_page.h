@@ -10,7 +10,7 @@
 #include <array>
 #include <memory>
 
-#include "ui/page_frame.h"
+#include "ui/kit/page_frame.h"
 #include "ui/vacuum/channel_bars.h"
 #include "ui/vacuum/vacuum_layout.h"
 #include "ui/widgets/linear_gauge.h"

@@ -6,8 +6,6 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "ui/tone/tone_toggle.h"
-
 namespace zk::ui::vacuum {
 
 namespace {
@@ -65,7 +63,8 @@ CurvesSheet::CurvesSheet(QWidget* parent) : SideSheet(zk::Sheet::TabSheet3, pare
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 4, 6, 4);
     layout->setSpacing(3);
-    layout->addWidget(sheetButton("JvXPButton1", "Hauptmenu                 ", this));
+    mainMenu_ = sheetButton("JvXPButton1", "Hauptmenu                 ", this);
+    layout->addWidget(mainMenu_);
     layout->addWidget(sheetButton("JvXPButton52", "Hilfe ", this));
     layout->addWidget(sheetButton("JvXPButton59", "Druck", this));
     layout->addWidget(sheetButton("JvXPButton53", " Differenzdruck             ", this));
@@ -73,7 +72,7 @@ CurvesSheet::CurvesSheet(QWidget* parent) : SideSheet(zk::Sheet::TabSheet3, pare
     addChannelBlock(layout);
     addFixedBlock(layout);
     addRecordBlock(layout);
-    layout->addWidget(new zk::ui::tone::ToneToggle(3, this));
+    addFeatureSlot(FeatureSlot::Tone, layout);  // the "Ton" row
     layout->addStretch(1);
     addMediaButtons(layout, this, {"JvXPButton8", "JvXPButton91", "JvXPButton9"},
                     {"Image12", "Image15", "Image16"});

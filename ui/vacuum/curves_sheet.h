@@ -5,8 +5,8 @@
 #include <QSlider>
 #include <array>
 
-#include "ui/page_frame.h"
-#include "ui/vacuum/sheet_parts.h"
+#include "ui/kit/page_frame.h"
+#include "ui/kit/sheet_parts.h"
 #include "ui/widgets/lamp.h"
 
 namespace zk::ui::vacuum {
@@ -26,6 +26,7 @@ class CurvesSheet : public SideSheet {
     Lamp* playbackLed() const { return play_led_; }      // JvLED12
     Lamp* pauseLed() const { return pause_led_; }        // JvLED1
     QSlider* positionSlider() const { return slider_; }  // JvTrackBar6
+    QPushButton* mainMenu() const { return mainMenu_; }  // JvXPButton1
 
   signals:
     void fixedChannelClicked(int n);
@@ -35,6 +36,7 @@ class CurvesSheet : public SideSheet {
     void changeEvent(QEvent* event) override;
 
   private:
+    QPushButton* mainMenu_ = nullptr;
     void describeFixedButtons();
     void addChannelBlock(QVBoxLayout* layout);
     void addFixedBlock(QVBoxLayout* layout);

@@ -3,8 +3,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "ui/vacuum/chart_style.h"
-#include "ui/vacuum/hidden_texts.h"
+#include "ui/kit/chart_style.h"
+#include "ui/kit/hidden_texts.h"
 
 namespace zk::ui::vacuum {
 

@@ -6,7 +6,7 @@
 #include <array>
 #include <memory>
 
-#include "ui/page_frame.h"
+#include "ui/kit/page_frame.h"
 #include "ui/vacuum/channel_bars.h"
 #include "ui/widgets/numeric_gauge.h"
 

@@ -3,8 +3,7 @@
 #include <QGridLayout>
 #include <QPainter>
 
-#include "ui/tone/tone_toggle.h"
-#include "ui/vacuum/chart_style.h"
+#include "ui/kit/chart_style.h"
 
 namespace zk::ui::vacuum {
 
@@ -43,9 +42,11 @@ DifferentialSheet::DifferentialSheet(QWidget* parent) : SideSheet(zk::Sheet::Tab
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 4, 6, 4);
     layout->setSpacing(3);
-    layout->addWidget(sheetButton("TabSheet4Hauptmenu", "Hauptmenu                 ", this));
+    mainMenu_ = sheetButton("TabSheet4Hauptmenu", "Hauptmenu                 ", this);
+    layout->addWidget(mainMenu_);
     layout->addWidget(sheetButton("TabSheet4Hilfe", "Hilfe                        ", this));
     layout->addWidget(sheetButton("TabSheet4AnzeigeUnterdruck", "Anzeige Unterdruck    ", this));
+    addFeatureSlot(FeatureSlot::Keep, layout);  // "Vorher merken", "Nachher merken", ...
     layout->addSpacing(6);
     layout->addWidget(sectionText("viewCaption", QStringLiteral("Ansicht"), this));
     auto* grid = new QGridLayout;
@@ -64,7 +65,7 @@ DifferentialSheet::DifferentialSheet(QWidget* parent) : SideSheet(zk::Sheet::Tab
     layout->addLayout(grid);
     connect(image11, &ClickableImage::clicked, radio7_, [this] { radio7_->setChecked(true); });
     connect(image10, &ClickableImage::clicked, radio8_, [this] { radio8_->setChecked(true); });
-    layout->addWidget(new zk::ui::tone::ToneToggle(4, this));
+    addFeatureSlot(FeatureSlot::Tone, layout);  // the "Ton" row
     layout->addStretch(1);
     addMediaButtons(layout, this, {"JvXPButton92", "JvXPButton54", "JvXPButton51"},
                     {"Image17", "Image18", "Image19"});

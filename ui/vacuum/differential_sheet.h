@@ -3,8 +3,10 @@
 // (Image11/RadioButton7: bars, Image10/RadioButton8: round gauges) and media buttons.
 #include <QRadioButton>
 
-#include "ui/page_frame.h"
-#include "ui/vacuum/sheet_parts.h"
+#include <QPushButton>
+
+#include "ui/kit/page_frame.h"
+#include "ui/kit/sheet_parts.h"
 
 namespace zk::ui::vacuum {
 
@@ -15,7 +17,10 @@ class DifferentialSheet : public SideSheet {
     QRadioButton* barsChoice() const { return radio7_; }    // RadioButton7
     QRadioButton* gaugesChoice() const { return radio8_; }  // RadioButton8
 
+    QPushButton* mainMenu() const { return mainMenu_; }
+
   private:
+    QPushButton* mainMenu_ = nullptr;
     QRadioButton *radio7_ = nullptr, *radio8_ = nullptr;
 };
 

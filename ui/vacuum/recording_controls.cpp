@@ -10,7 +10,7 @@
 
 #include "protocol/commands.h"
 #include "recording/log_name.h"
-#include "ui/message_texts.h"
+#include "ui/kit/message_texts.h"
 #include "ui/vacuum/curves_sheet.h"
 #include "ui/widgets/lamp.h"
 #include "vacuum/gauge_reset.h"

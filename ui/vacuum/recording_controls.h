@@ -14,7 +14,7 @@
 
 #include "recording/log_writer.h"
 #include "recording/playback.h"
-#include "ui/window_services.h"
+#include "ui/kit/window_services.h"
 #include "vacuum/channel_state.h"
 
 namespace zk::vacuum {

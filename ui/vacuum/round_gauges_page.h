@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <array>
 
-#include "ui/page_frame.h"
+#include "ui/kit/page_frame.h"
 #include "ui/vacuum/vacuum_layout.h"
 #include "ui/widgets/circular_gauge.h"
 

@@ -5,9 +5,9 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include "ui/vacuum/axis_format.h"
-#include "ui/vacuum/chart_style.h"
-#include "ui/vacuum/hidden_texts.h"
+#include "ui/kit/axis_format.h"
+#include "ui/kit/chart_style.h"
+#include "ui/kit/hidden_texts.h"
 #include "vacuum/curve_smoothing.h"
 
 using zk::vacuum::CurvePoint;

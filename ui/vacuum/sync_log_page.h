@@ -7,7 +7,7 @@
 #include <QSpinBox>
 #include <array>
 
-#include "ui/page_frame.h"
+#include "ui/kit/page_frame.h"
 #include "ui/widgets/numeric_gauge.h"
 #include "vacuum/vacuum_view.h"
 

@@ -2,8 +2,6 @@
 
 #include <QHBoxLayout>
 
-#include "ui/tone/tone_toggle.h"
-
 namespace zk::ui::vacuum {
 
 namespace {
@@ -32,13 +30,14 @@ SyncLogSheet::SyncLogSheet(QWidget* parent) : SideSheet(zk::Sheet::TabSheet5, pa
     status->addWidget(hold_led_);
     layout->addLayout(status);
     layout->addSpacing(4);
-    layout->addWidget(sheetButton("TabSheet5Hauptmenu", "Hauptmenu                 ", this));
+    mainMenu_ = sheetButton("TabSheet5Hauptmenu", "Hauptmenu                 ", this);
+    layout->addWidget(mainMenu_);
     layout->addWidget(sheetButton("TabSheet5Hilfe", "Hilfe", this));
     layout->addWidget(sheetButton("TabSheet5AnzeigeUnterdruck", "Anzeige Unterdruck    ", this));
     layout->addWidget(sheetButton("TabSheet5Ausdruck", "Ausdruck", this));
     layout->addWidget(sheetButton("TabSheet5Festhalten", "Anzeige festhalten", this));
     layout->addWidget(sheetButton("TabSheet5Loeschen", "Anzeige löschen      ", this));
-    layout->addWidget(new zk::ui::tone::ToneToggle(5, this));
+    addFeatureSlot(FeatureSlot::Tone, layout);  // the "Ton" row
     layout->addStretch(1);
     addMediaButtons(layout, this, {"JvXPButton93", "JvXPButton90", "JvXPButton89"},
                     {"Image20", "Image21", "Image22"});

@@ -3,8 +3,10 @@
 // LED JvLED2, navigation, print, hold, clear and media buttons.
 #include <QLabel>
 
-#include "ui/page_frame.h"
-#include "ui/vacuum/sheet_parts.h"
+#include <QPushButton>
+
+#include "ui/kit/page_frame.h"
+#include "ui/kit/sheet_parts.h"
 #include "ui/widgets/lamp.h"
 
 namespace zk::ui::vacuum {
@@ -18,7 +20,10 @@ class SyncLogSheet : public SideSheet {
     QLabel* statusText() const { return label47_; }
     Lamp* holdLed() const { return hold_led_; }
 
+    QPushButton* mainMenu() const { return mainMenu_; }
+
   private:
+    QPushButton* mainMenu_ = nullptr;
     QLabel* label47_ = nullptr;
     Lamp* hold_led_ = nullptr;
 };

@@ -3,8 +3,8 @@
 #include <QMessageBox>
 
 #include "protocol/commands.h"
-#include "ui/help_table.h"
-#include "ui/vacuum/chart_style.h"
+#include "ui/kit/chart_style.h"
+#include "ui/kit/help_table.h"
 #include "ui/vacuum/curves_page.h"
 #include "ui/vacuum/curves_sheet.h"
 #include "ui/vacuum/differential_page.h"

@@ -6,9 +6,9 @@
 #include <QObject>
 #include <functional>
 
+#include "ui/kit/window_services.h"
 #include "ui/vacuum/vacuum_layout.h"
 #include "ui/vacuum/vacuum_widgets.h"
-#include "ui/window_services.h"
 
 namespace zk::vacuum {
 class VacuumPipeline;

@@ -2,8 +2,8 @@
 // The vacuum pipeline's view of the vacuum pages: puts the numbers it computed into the charts,
 // gauges and lamps. Charts are replotted only while visible (queued, one replot per event loop
 // pass); hidden pages catch up when they are shown.
+#include "ui/kit/window_services.h"
 #include "ui/vacuum/vacuum_widgets.h"
-#include "ui/window_services.h"
 #include "vacuum/vacuum_view.h"
 
 namespace zk::ui::vacuum {

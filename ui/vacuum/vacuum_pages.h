@@ -5,11 +5,11 @@
 #include <memory>
 
 #include "protocol/pages.h"
-#include "ui/page_frame.h"
+#include "ui/kit/page_frame.h"
+#include "ui/kit/window_services.h"
 #include "ui/vacuum/vacuum_actions.h"
 #include "ui/vacuum/vacuum_display.h"
 #include "ui/vacuum/vacuum_widgets.h"
-#include "ui/window_services.h"
 
 namespace zk::vacuum {
 class VacuumPipeline;

@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "media/media_files.h"
-#include "ui/help_documents.h"
-#include "ui/pages/vehicles_page.h"
+#include "ui/kit/help_documents.h"
+#include "ui/vehicles/vehicles_page.h"
 
 namespace zk::ui {
 

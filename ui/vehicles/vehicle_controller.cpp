@@ -4,9 +4,9 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include "ui/message_texts.h"
-#include "ui/pages/vehicles_page.h"
+#include "ui/kit/message_texts.h"
 #include "ui/vehicles/vehicle_tree.h"
+#include "ui/vehicles/vehicles_page.h"
 
 namespace zk::ui {
 
