@@ -21,6 +21,7 @@
 #include "history/journal.h"
 #include "history/visit.h"
 #include "report_texts.h"
+#include "sim/instrument_streams.h"
 #include "sim/messages.h"
 #include "ui/help_table.h"
 #include "ui/history/before_after_page.h"
@@ -502,6 +503,81 @@ class HistoryWindowTest : public QObject {
             QVERIFY2(status->text().startsWith(c.kept), qPrintable(status->text()));
             QVERIFY2(summary->text().contains(c.before), qPrintable(summary->text()));
         }
+    }
+
+    // "Merken" on each instrument sheet: right under the button it follows, shown on its page
+    // (the voltmeter's only on the voltmeter page: the sheet is shared with the fault memories),
+    // and a click keeps the reading the page shows.
+    void eachInstrumentSheetKeepsItsReading() {
+        using zk::sim::Instrument;
+        struct Case {
+            Instrument instrument;
+            const char* sheet;
+            const char* button;
+            const char* follows;
+            QStringList kept;  // the instruments of the entries, in order
+        };
+        const Case cases[] = {
+            // On the voltmeter page the sheet shows only "Hauptmenu" above it.
+            {Instrument::Voltmeter, "TabSheet6", "TabSheet6Keep", "JvXPButton29", {"voltmeter"}},
+            {Instrument::Dwell,
+             "TabSheet8",
+             "TabSheet8Keep",
+             "DwellMainMenu",
+             {"dwell-angle", "dwell-percent"}},
+            {Instrument::Thermometer,
+             "TabSheet9",
+             "TabSheet9Keep",
+             "TemperaturePrint",
+             {"thermometer"}},
+            {Instrument::BrakeFluid,
+             "TabSheet10",
+             "TabSheet10Keep",
+             "JvXPButton73",
+             {"brake-fluid"}},
+        };
+        zk::test::FakeDriver driver;
+        driver.devices = {{"ZELKOR-II USB", "1"}};
+        zk::ui::TForm1 w(driver, {dir_.path(), dir_.path(), vehicles(), vehicles() + "/other"});
+        w.resize(1280, 800);
+        w.show();
+        QVERIFY(QTest::qWaitFor([&] { return w.state().deviceOpen.load(); }, 10000));
+        zk::sim::Random random(7);
+        QStringList kept;
+        for (const Case& c : cases) {
+            std::string messages;  // the voltmeter shows its digits at every eleventh
+            for (int k = 1; k <= 12; ++k)
+                messages += zk::sim::instrumentMessage(c.instrument, k * 0.1, 1000, {}, random);
+            QVERIFY(fromTester(driver, messages));
+            auto* sheet = w.findChild<QWidget*>(c.sheet);
+            auto* button = sheet->findChild<QPushButton*>(c.button);
+            auto* follows = sheet->findChild<QPushButton*>(c.follows);
+            QVERIFY2(button && follows, c.button);
+            QVERIFY2(button->isVisible(), c.button);
+            QCOMPARE(button->text(), QString("Merken"));
+            const QRect b(button->mapTo(sheet, QPoint()), button->size());
+            const QRect f(follows->mapTo(sheet, QPoint()), follows->size());
+            QVERIFY2(b.top() >= f.bottom() && b.top() - f.bottom() < b.height(), c.button);
+            QStringList told;
+            QTimer closer;
+            closer.setInterval(20);
+            connect(&closer, &QTimer::timeout, [&told] {
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                    told << box->text();
+                    box->reject();
+                }
+            });
+            closer.start();
+            button->click();
+            QVERIFY2(told.isEmpty(), qPrintable(c.button + (": " + told.join(' '))));
+            kept += c.kept;
+        }
+        QStringList instruments;
+        for (const auto& e : zk::history::readJournal(vehicles() + "/other").entries)
+            instruments << e.values.value("instrument").toString();
+        QCOMPARE(instruments, kept);
+        w.showPage(zk::Page::motroniclesen, zk::Sheet::TabSheet6);
+        QVERIFY(!w.findChild<QPushButton*>("TabSheet6Keep")->isVisible());
     }
 
     void keepingWithNoChannelShownTellsSo() {
