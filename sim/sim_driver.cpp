@@ -161,6 +161,11 @@ bool SimDriver::turnScrew(std::string_view name, double turns) {
     return tester_->linkage().turn(name, turns);
 }
 
+ScrewCommandOutcome SimDriver::runScrewCommand(std::string_view line) {
+    std::lock_guard lock(mutex_);
+    return zk::sim::runScrewCommand(line, tester_->linkage());
+}
+
 std::optional<double> SimDriver::screwTurns(std::string_view name) const {
     std::lock_guard lock(mutex_);
     return tester_->linkage().turnsOf(name);

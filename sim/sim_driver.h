@@ -11,6 +11,7 @@
 
 #include "link/driver.h"
 #include "sim/options.h"
+#include "sim/screw_command.h"
 #include "sim/tester.h"
 
 namespace zk::sim {
@@ -53,6 +54,8 @@ class SimDriver : public zk::Driver {
     std::vector<std::string> screwNames() const;
     bool turnScrew(std::string_view name, double turns);
     std::optional<double> screwTurns(std::string_view name) const;
+    // Runs one "turn screw A by 0.5" line on the screws (see screw_command.h).
+    ScrewCommandOutcome runScrewCommand(std::string_view line);
 
     static constexpr const char* kDescription = "ZELKOR-II USB";
     static constexpr const char* kSerialNumber = "SIM00001";
