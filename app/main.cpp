@@ -12,6 +12,7 @@
 #include "app/driver_choice.h"
 #include "app/placement.h"
 #include "app/read_only_folder.h"
+#include "app/screw_input.h"
 #include "app/settings_store.h"
 #include "app/start_messages.h"
 #include "app/window_placement.h"
@@ -20,6 +21,7 @@
 #include "media/form3.h"
 #include "media/qt_camera.h"
 #include "recording/csv_export.h"
+#include "sim/sim_driver.h"
 #include "ui/shell/main_window.h"
 #include "ui/tone/sync_tone.h"
 #include "ui/vehicles/vehicle_dialog.h"
@@ -157,6 +159,13 @@ int main(int argc, char** argv) {
         form1Placement->save(settings);
         settings.sync();
     });
+
+    // The simulated engine's screws also turn by lines piped to the program.
+    auto* simulated = dynamic_cast<zk::sim::SimDriver*>(driver.get());
+    if (simulated && zk::app::screwCommandsFromStandardInput())
+        zk::app::readScrewCommands(STDIN_FILENO, *simulated, window, [](const std::string& text) {
+            std::fprintf(stderr, "zelkor2: %s\n", text.c_str());
+        });
 
     closeOnSignals(window);
     window.show();

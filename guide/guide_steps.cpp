@@ -8,10 +8,12 @@ namespace zk::guide {
 GuideSteps::GuideSteps(ScrewLayout layout) : layout_(std::move(layout)) {
     for (const int index : guideOrder(layout_)) status_.steps.push_back({index, {}, {}, false, {}});
     withinSince_.resize(status_.steps.size());
+    outSince_.resize(status_.steps.size());
 }
 
 void GuideSteps::forgetTiming() {
     std::fill(withinSince_.begin(), withinSince_.end(), std::nullopt);
+    std::fill(outSince_.begin(), outSince_.end(), std::nullopt);
     for (ScrewStep& step : status_.steps) step.set = false;
 }
 
@@ -29,13 +31,17 @@ void GuideSteps::measure(const vacuum::VacuumSnapshot& snapshot, Millis now) {
         step.difference =
             differenceOf(layout_.screws[static_cast<std::size_t>(step.screw)], snapshot);
         step.direction = directionOf(step.difference.mbar, snapshot.toleranceMbar);
-        const bool within = step.difference.measurable &&
-                            withinTolerance(step.difference.mbar, snapshot.toleranceMbar);
-        if (!within) {
+        if (!step.difference.measurable) {
             withinSince_[i].reset();
-            step.set = false;  // pushed out, or no longer measured
-        } else if (!withinSince_[i]) {
-            withinSince_[i] = now;
+            outSince_[i].reset();
+            step.set = false;  // a channel it needs went off
+        } else if (!withinTolerance(step.difference.mbar, snapshot.toleranceMbar)) {
+            withinSince_[i].reset();
+            if (!outSince_[i]) outSince_[i] = now;
+            if (now - *outSince_[i] >= kLeaveHold) step.set = false;  // pushed out
+        } else {
+            outSince_[i].reset();
+            if (!withinSince_[i]) withinSince_[i] = now;
         }
         step.within = withinSince_[i] ? now - *withinSince_[i] : Millis{0};
     }

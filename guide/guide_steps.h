@@ -4,7 +4,9 @@
 // stayed within the tolerance at the current engine speed for two seconds; the guide then moves
 // on in guide order. When a later screw pushes a set one out, the guide goes back to it; when
 // every screw that can be measured is set, all have been within together for two seconds, and
-// the guide is done. A screw naming a switched-off channel is reported and skipped; with no
+// the guide is done. A set screw counts as pushed out only once it has stayed outside the
+// tolerance for half a second without a break, so noise at the edge neither sends the guide back
+// nor makes "done" flicker. A screw naming a switched-off channel is reported and skipped; with no
 // channel on at all the guide waits.
 #include <chrono>
 #include <optional>
@@ -18,6 +20,8 @@ namespace zk::guide {
 
 using Millis = std::chrono::milliseconds;  // on any steady clock
 inline constexpr Millis kSettleTime{2000};
+// How long a set screw may stay outside the tolerance before it is no longer set.
+inline constexpr Millis kLeaveHold{500};
 
 enum class GuidePhase {
     WaitingForChannels,  // no channel is on
@@ -33,7 +37,7 @@ struct ScrewStep {
     int screw = -1;  // index into the layout's screws
     ScrewDifference difference;
     Direction direction = Direction::Hold;
-    bool set = false;  // within the tolerance for kSettleTime, and still within
+    bool set = false;  // within the tolerance for kSettleTime, and not out for kLeaveHold since
     Millis within{0};  // how long it has been within the tolerance without a break; 0 when out
 };
 
@@ -61,6 +65,7 @@ class GuideSteps {
 
     ScrewLayout layout_;
     std::vector<std::optional<Millis>> withinSince_;  // per step
+    std::vector<std::optional<Millis>> outSince_;     // per step: outside since, while measured
     std::optional<Millis> last_;
     GuideStatus status_;
 };

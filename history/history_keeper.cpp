@@ -19,14 +19,30 @@ AppendResult HistoryKeeper::keep(EntryKind kind, QJsonObject values) {
     return result;
 }
 
+KeptState HistoryKeeper::stateOf(const zk::vacuum::VacuumSnapshot& s, bool automatic) const {
+    KeptState state = keptStateOf(s, automatic);
+    if (layout_)
+        if (const auto layout = layout_()) state.screws = keptScrewsOf(*layout, state);
+    return state;
+}
+
 AppendResult HistoryKeeper::keepBefore(const zk::vacuum::VacuumSnapshot& s) {
     if (!live()) return {AppendError::NotLive, {}};
-    return keep(EntryKind::Before, toJson(keptStateOf(s, false)));
+    return keep(EntryKind::Before, toJson(stateOf(s, false)));
 }
 
 AppendResult HistoryKeeper::keepAfter(const zk::vacuum::VacuumSnapshot& s) {
     if (!live()) return {AppendError::NotLive, {}};
-    return keep(EntryKind::After, toJson(keptStateOf(s, false)));
+    return keep(EntryKind::After, toJson(stateOf(s, false)));
+}
+
+AppendResult HistoryKeeper::keepGuidedAfter(const zk::vacuum::VacuumSnapshot& s,
+                                            const zk::guide::ScrewLayout& layout) {
+    if (!live()) return {AppendError::NotLive, {}};
+    KeptState state = keptStateOf(s, false);
+    state.guided = true;
+    state.screws = keptScrewsOf(layout, state);
+    return keep(EntryKind::After, toJson(state));
 }
 
 AppendResult HistoryKeeper::keepFaults(const KeptFaults& faults) {
@@ -53,7 +69,7 @@ std::optional<AppendResult> HistoryKeeper::watch(const zk::vacuum::VacuumSnapsho
     if (!s.ready && s.rpm > 0 && s.activeCount() > 0) steady_ = s;
     if (!rising || keptThisRun_ || !steady_) return std::nullopt;
     keptThisRun_ = true;
-    return keep(EntryKind::After, toJson(keptStateOf(*steady_, true)));
+    return keep(EntryKind::After, toJson(stateOf(*steady_, true)));
 }
 
 std::optional<KeptFaults> faultResultOf(std::string_view tag, std::string_view step,

@@ -1,7 +1,8 @@
 #pragma once
 // What the program keeps in the chosen vehicle's journal: the vacuum state before and after a
-// synchronisation (by the buttons, and an "after" by itself when a synchronisation log run ends
-// with "READY!"), the fault lists the tester sends when a read or a clear is over, and the
+// synchronisation (by the buttons, an "after" by itself when a synchronisation log run ends with
+// "READY!", and one when the guide says "done"; with the screw layout known, each with every
+// screw's difference), the fault lists the tester sends when a read or a clear is over, and the
 // instrument readings kept with "Merken". Each entry goes to the folder the caller names at that
 // moment (the current vehicle folder, "other" when none is chosen).
 #include <QDateTime>
@@ -11,6 +12,7 @@
 #include <optional>
 #include <string_view>
 
+#include "guide/screw_layout.h"
 #include "history/journal.h"
 #include "history/kept_values.h"
 
@@ -20,11 +22,16 @@ class HistoryKeeper {
   public:
     using FolderSource = std::function<QString()>;
     using Clock = std::function<QDateTime()>;
+    using LayoutSource = std::function<std::optional<zk::guide::ScrewLayout>()>;
 
     explicit HistoryKeeper(FolderSource folder, Clock clock = nullptr);
 
     AppendResult keepBefore(const zk::vacuum::VacuumSnapshot& snapshot);
     AppendResult keepAfter(const zk::vacuum::VacuumSnapshot& snapshot);
+    // The guide said "done": the snapshot it finished on as an "after" kept by itself, with the
+    // layout the guide ran and each screw's difference.
+    AppendResult keepGuidedAfter(const zk::vacuum::VacuumSnapshot& snapshot,
+                                 const zk::guide::ScrewLayout& layout);
     AppendResult keepFaults(const KeptFaults& faults);
     AppendResult keepReading(const zk::modes::InstrumentReading& reading);
 
@@ -40,6 +47,10 @@ class HistoryKeeper {
     void setLiveSource(std::function<bool()> live) { live_ = std::move(live); }
     bool live() const { return !live_ || live_(); }
 
+    // The screw layout of the vehicle entries go to now (its "Screws.json"), or none. Every state
+    // kept while one is known carries each screw's difference. Without a source, none is known.
+    void setLayoutSource(LayoutSource layout) { layout_ = std::move(layout); }
+
     // Told after every entry that reached the disk.
     void setKeptListener(std::function<void(const Entry&)> listener) {
         kept_ = std::move(listener);
@@ -48,9 +59,11 @@ class HistoryKeeper {
 
   private:
     AppendResult keep(EntryKind kind, QJsonObject values);
+    KeptState stateOf(const zk::vacuum::VacuumSnapshot& snapshot, bool automatic) const;
 
     FolderSource folder_;
     Clock clock_;
+    LayoutSource layout_;
     std::function<void(const Entry&)> kept_;
     std::function<bool()> live_;
     bool wasReady_ = false;

@@ -2,8 +2,11 @@
 
 #include <QJsonArray>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <utility>
+
+#include "guide/screw_difference.h"
 
 namespace zk::history {
 namespace {
@@ -47,6 +50,22 @@ KeptState keptStateOf(const zk::vacuum::VacuumSnapshot& s, bool automatic) {
     return k;
 }
 
+std::vector<KeptScrew> keptScrewsOf(const zk::guide::ScrewLayout& layout, const KeptState& k) {
+    zk::vacuum::VacuumSnapshot s;
+    s.rpm = k.rpm;
+    s.referenceChannel = k.referenceChannel;
+    s.toleranceMbar = k.toleranceMbar;
+    for (std::size_t j = 0; j < k.channels.size(); ++j)
+        s.channels[j] = {k.channels[j].active, k.channels[j].peak, k.channels[j].deviation};
+    std::vector<KeptScrew> screws;
+    for (const zk::guide::Screw& screw : layout.screws) {
+        const zk::guide::ScrewDifference d = zk::guide::differenceOf(screw, s);
+        screws.push_back(
+            {screw, d.measurable ? std::optional(std::round(d.mbar * 100) / 100) : std::nullopt});
+    }
+    return screws;
+}
+
 QJsonObject toJson(const KeptState& k) {
     QJsonArray channels;
     for (std::size_t j = 0; j < k.channels.size(); ++j)
@@ -59,6 +78,8 @@ QJsonObject toJson(const KeptState& k) {
                   {"tolerance", k.toleranceMbar},
                   {"channels", channels}};
     if (k.automatic) o.insert("automatic", true);
+    if (k.guided) o.insert("guided", true);
+    if (!k.screws.empty()) o.insert("screws", toJson(k.screws));
     return o;
 }
 
@@ -69,6 +90,8 @@ std::optional<KeptState> keptStateFrom(const QJsonObject& o) {
     k.referenceChannel = std::clamp(boundedInt(o.value("reference"), 0), 0, 4);
     k.toleranceMbar = boundedInt(o.value("tolerance"), zk::vacuum::kToleranceWithoutSpeed);
     k.automatic = o.value("automatic").toBool(false);
+    k.guided = o.value("guided").toBool(false);
+    k.screws = keptScrewsFrom(o.value("screws"));
     for (const QJsonValue& v : o.value("channels").toArray()) {
         const QJsonObject c = v.toObject();
         const int channel = boundedInt(c.value("channel"), 0);

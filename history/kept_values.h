@@ -2,6 +2,7 @@
 // What an entry keeps, as plain values, and its JSON form in the journal:
 // - a vacuum state ("before"/"after"): engine speed, reference channel, tolerance, and per
 //   channel whether it was active, its peak and its deviation from the reference (or the middle);
+//   with the engine's screw layout known, each screw's difference (kept_screws.h);
 // - a fault list: which list (Motronic or ABS, read or clear) and its lines as the tester sent;
 // - an instrument reading: the instrument, the value and unit as shown, a verdict.
 #include <QJsonObject>
@@ -9,7 +10,10 @@
 #include <QStringList>
 #include <array>
 #include <optional>
+#include <vector>
 
+#include "guide/screw_layout.h"
+#include "history/kept_screws.h"
 #include "modes/instrument_reading.h"
 #include "vacuum/vacuum_snapshot.h"
 
@@ -26,7 +30,9 @@ struct KeptState {
     int referenceChannel = 0;  // 1..4, 0: the middle of the active peaks
     int toleranceMbar = zk::vacuum::kToleranceWithoutSpeed;
     bool automatic = false;  // kept by itself at "READY!"
+    bool guided = false;     // kept by itself when the guide said "done"
     std::array<KeptChannel, 4> channels{};
+    std::vector<KeptScrew> screws;  // empty when no screw layout was known
 
     int activeCount() const;
     // Every active channel's deviation lies within the tolerance either way (false when none).
@@ -34,8 +40,12 @@ struct KeptState {
 };
 
 KeptState keptStateOf(const zk::vacuum::VacuumSnapshot& snapshot, bool automatic);
+// Each screw of the layout with its difference from the state's kept deviations (the numbers the
+// differential page showed), to 0.01 mbar; a screw naming a channel that was off is not measured.
+std::vector<KeptScrew> keptScrewsOf(const zk::guide::ScrewLayout& layout, const KeptState& state);
 QJsonObject toJson(const KeptState& state);
-// Nothing when the values hold no channel list; missing numbers read as 0 (speed as -1).
+// Nothing when the values hold no channel list; missing numbers read as 0 (speed as -1). The
+// screws and the flags are optional: missing or damaged, they read as none and false.
 std::optional<KeptState> keptStateFrom(const QJsonObject& values);
 
 enum class FaultList { MotronicRead, MotronicClear, AbsRead, AbsClear };

@@ -75,6 +75,10 @@ Visit latestVisit(const std::vector<Entry>& entries, VisitStart rule) {
                 break;
         }
     }
+    if (visit.before && visit.after && visit.before->value.screws.empty() &&
+        !visit.after->value.screws.empty())
+        visit.before->value.screws =
+            keptScrewsOf(layoutOf(visit.after->value.screws), visit.before->value);
     return visit;
 }
 

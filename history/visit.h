@@ -22,9 +22,11 @@ struct Dated {
 };
 
 struct Visit {
-    QDate day;                                 // of its last entry; invalid when it holds nothing
-    QDate firstDay;                            // of its first entry
-    std::optional<Dated<KeptState>> before;    // its latest "before"
+    QDate day;       // of its last entry; invalid when it holds nothing
+    QDate firstDay;  // of its first entry
+    // Its latest "before"; kept without the screws, it carries those of the "after"'s layout,
+    // computed from its own channels.
+    std::optional<Dated<KeptState>> before;
     std::optional<Dated<KeptState>> after;     // its latest "after"
     std::optional<Dated<KeptState>> previous;  // the latest "after" before the visit
     std::vector<Dated<KeptFaults>> faults;     // in the order kept

@@ -6,7 +6,8 @@ namespace zk::remote {
 namespace {
 
 // Phone first: the engine speed as large as the width allows, the four bars below it (beside it
-// in landscape), the page's words in the program's language.
+// in landscape), the page's words in the program's language. While the guide runs, the screw to
+// turn now and its difference stand largest, above a smaller engine speed.
 constexpr char kStyle[] = R"css(
 *{box-sizing:border-box;margin:0;padding:0}
 html,body{height:100%;background:#10151c;color:#e8edf3;font-family:system-ui,sans-serif}
@@ -20,6 +21,14 @@ header{display:flex;justify-content:space-between;align-items:baseline;font-size
 #rpm{font-size:22vmin;font-weight:bold;font-variant-numeric:tabular-nums}
 #rpmUnit{font-size:6vmin;color:#9fb0c4;margin-left:1vmin}
 #info{display:flex;justify-content:space-between;font-size:4.5vmin;color:#c9d4e0}
+#guide{text-align:center;line-height:1.1}
+#screw{font-size:11vmin;font-weight:bold}
+#screwSides{font-size:4.5vmin;color:#9fb0c4}
+#screwDiff{font-size:20vmin;font-weight:bold;font-variant-numeric:tabular-nums}
+#screwWay{font-size:7vmin;font-weight:bold;color:#ff7a6b}
+#guide.within #screwWay{color:#5ee07a}
+#guide.done #screw{color:#10151c;background:#5ee07a;border-radius:2vmin;padding:1vmin 0}
+#vacuum.guided #rpm{font-size:9vmin}
 #ready{text-align:center;font-size:9vmin;font-weight:bold;color:#10151c;background:#5ee07a;border-radius:2vmin}
 #bars{flex:1;display:flex;gap:3vmin;min-height:30vmin}
 .ch{flex:1;display:flex;flex-direction:column;align-items:stretch;gap:1vmin;min-width:0}
@@ -52,6 +61,8 @@ constexpr char kBody[] = R"html(<div id="app">
 <header><span>ZELKOR-II</span><span id="status"></span></header>
 <section id="vacuum" hidden>
 <div id="left">
+<div id="guide" hidden><div id="screw"></div><div id="screwSides"></div>
+<div id="screwDiff"></div><div id="screwWay"></div></div>
 <div id="speed"><span id="rpm">---</span><span id="rpmUnit"></span></div>
 <div id="info"><span id="reference"></span><span id="tolerance"></span></div>
 <div id="ready" hidden>READY!</div>
@@ -72,12 +83,18 @@ constexpr char kScript[] = R"js(
          lost: 'getrennt', ref: 'Bezug: Zylinder ', mid: 'Bezug: Mitte', tol: 'Toleranz \u00b1',
          cyl: 'Zyl. ', other: 'keine Messung', gone: 'kein Tester', delayed: 'verz\u00f6gert',
          newcode: 'Neuen Code scannen', refused: 'Fernanzeige neu gestartet',
-         full: 'h\u00f6chstens 8 Zuschauer', later: 'gleich neuer Versuch'},
+         full: 'h\u00f6chstens 8 Zuschauer', later: 'gleich neuer Versuch',
+         screw: 'Schraube ', done: 'Fertig', against: ' gegen ',
+         msgGuideLower: '\u25bc weniger Unterdruck', msgGuideRaise: '\u25b2 mehr Unterdruck',
+         msgGuideHold: 'halten: in Toleranz', decimal: ','},
     en: {rpm: 'rpm', nodata: 'no data', wait: 'connecting \u2026', live: 'live',
          lost: 'disconnected', ref: 'reference: cylinder ', mid: 'reference: middle',
          tol: 'tolerance \u00b1', cyl: 'cyl. ', other: 'no measurement', gone: 'no tester',
          delayed: 'delayed', newcode: 'scan the new code', refused: 'remote view restarted',
-         full: 'at most 8 viewers', later: 'trying again shortly'}
+         full: 'at most 8 viewers', later: 'trying again shortly',
+         screw: 'screw ', done: 'done', against: ' against ',
+         msgGuideLower: '\u25bc less vacuum', msgGuideRaise: '\u25b2 more vacuum',
+         msgGuideHold: 'hold: within tolerance', decimal: '.'}
   };
   var lang = (navigator.language || '').slice(0, 2) === 'de' ? 'de' : 'en';
   var token = new URLSearchParams(location.search).get('t') || '';
@@ -143,8 +160,32 @@ constexpr char kScript[] = R"js(
       put(b.name, WORDS[lang].cyl + (i + 1));
     }
   }
+  function cylinders(list) {
+    return Array.isArray(list) ? list.map(function (c) { return String(c | 0); }).join('+') : '';
+  }
+  function tenths(n) {
+    var r = Math.round(Number(n) * 10) / 10;
+    if (!isFinite(r) || r === 0) r = 0;
+    return ((r > 0 ? '+' : '') + r.toFixed(1)).replace('.', WORDS[lang].decimal);
+  }
+  // The screw to turn now, or "done"; the channel figures stay below it.
+  function drawGuide(g) {
+    var w = WORDS[lang], running = !!g && (g.done === true || !!g.screw);
+    show($('guide'), running);
+    $('vacuum').className = running ? 'guided' : '';
+    if (!running) return;
+    var within = g.direction === 'msgGuideHold';
+    $('guide').className = g.done === true ? 'done' : (within ? 'within' : '');
+    put($('screw'), g.done === true ? w.done : w.screw + String(g.screw));
+    put($('screwSides'), g.done === true ? '' :
+        w.cyl + cylinders(g.cylinders) + w.against + cylinders(g.against));
+    put($('screwDiff'), g.done === true ? '' : tenths(g.difference) + ' mbar');
+    var way = /^msgGuide(Lower|Raise|Hold)$/.test(g.direction) ? w[g.direction] : '';
+    put($('screwWay'), g.done === true ? '' : way);
+  }
   function drawVacuum(s) {
     var w = WORDS[lang];
+    drawGuide(s.guide);
     put($('rpm'), s.rpm >= 0 ? String(s.rpm) : '---');
     put($('rpmUnit'), w.rpm);
     put($('reference'), s.reference >= 1 ? w.ref + s.reference : w.mid);

@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <chrono>
+#include <cmath>
 
 namespace zk::remote {
 namespace {
@@ -38,7 +39,41 @@ QJsonArray readingsOf(const std::vector<zk::modes::InstrumentReading>& readings)
     return list;
 }
 
+QJsonArray cylindersOf(zk::guide::CylinderSet set) {
+    QJsonArray list;
+    for (const int c : set.list()) list.append(c);
+    return list;
+}
+
+QJsonObject guideOf(const RemoteGuide& g) {
+    return QJsonObject{{"screw", QString::fromStdString(g.screw)},
+                       {"cylinders", cylindersOf(g.side)},
+                       {"against", cylindersOf(g.against)},
+                       {"difference", std::round(g.mbar * 10) / 10},
+                       {"direction", zk::guide::directionTextKey(g.direction)},
+                       {"done", g.done}};
+}
+
 }  // namespace
+
+RemoteGuide remoteGuideOf(const zk::guide::GuideStatus& status,
+                          const zk::guide::ScrewLayout& layout) {
+    RemoteGuide g;
+    g.done = status.phase == zk::guide::GuidePhase::Done;
+    if (status.phase != zk::guide::GuidePhase::Adjusting || status.current < 0 ||
+        static_cast<std::size_t>(status.current) >= layout.screws.size())
+        return g;
+    const zk::guide::Screw& screw = layout.screws[static_cast<std::size_t>(status.current)];
+    g.screw = screw.name;
+    g.side = screw.side;
+    g.against = screw.against;
+    for (const zk::guide::ScrewStep& step : status.steps) {
+        if (step.screw != status.current) continue;
+        g.mbar = step.difference.mbar;
+        g.direction = step.direction;
+    }
+    return g;
+}
 
 qint64 programClockMs() {
     using namespace std::chrono;
@@ -60,6 +95,7 @@ QByteArray toJson(const RemoteState& state) {
         {"channels", channelsOf(v)},
         {"readings", readingsOf(state.readings)},
     };
+    if (state.guide) o.insert("guide", guideOf(*state.guide));
     return QJsonDocument(o).toJson(QJsonDocument::Compact);
 }
 

@@ -3,8 +3,12 @@
 // the instrument pages publish, and its JSON form sent on the live stream.
 #include <QByteArray>
 #include <QtGlobal>
+#include <optional>
+#include <string>
 #include <vector>
 
+#include "guide/guide_steps.h"
+#include "guide/screw_layout.h"
 #include "modes/instrument_reading.h"
 #include "vacuum/vacuum_snapshot.h"
 
@@ -16,6 +20,20 @@ enum class View {
     Instrument,  // an instrument page: its value and unit
 };
 
+// While the guided synchronisation runs: the screw to turn now, its difference and which way it
+// must go; or that the guide is done.
+struct RemoteGuide {
+    std::string screw;  // its name as the layout gives it (outside text); empty: none to turn now
+    zk::guide::CylinderSet side, against;
+    double mbar = 0.0;  // side minus against
+    zk::guide::Direction direction = zk::guide::Direction::Hold;
+    bool done = false;  // every screw is set
+};
+
+// The guide's part of the state, from its latest status and the layout it runs.
+RemoteGuide remoteGuideOf(const zk::guide::GuideStatus& status,
+                          const zk::guide::ScrewLayout& layout);
+
 struct RemoteState {
     qint64 timeMs = 0;  // the program's clock when the state was taken (programClockMs())
     bool live = false;  // the tester is there (or a recording plays); else the page says "no data"
@@ -23,6 +41,7 @@ struct RemoteState {
     View view = View::Other;
     zk::vacuum::VacuumSnapshot vacuum;
     std::vector<zk::modes::InstrumentReading> readings;  // the instrument page's readings
+    std::optional<RemoteGuide> guide;                    // while the guide runs
 };
 
 // The program's clock for the page: monotonic milliseconds. The page measures how old what it
@@ -31,7 +50,11 @@ qint64 programClockMs();
 
 // {"time":81234567,"live":true,"lang":"de","view":"vacuum","seq":12,"rpm":1200,"reference":0,"tolerance":5,
 //  "ready":false,"channels":[{"active":true,"peak":210,"deviation":-3},...],"readings":[]}
-// Outside texts (reading values, units, verdicts) travel as JSON strings; the page shows them as
+// and while the guide runs
+//  "guide":{"screw":"B","cylinders":[3],"against":[4],"difference":-3.5,
+//           "direction":"msgGuideRaise","done":false}
+// with the difference to 0.1 mbar and the direction as the language files' key. Outside texts
+// (reading values, units, verdicts, screw names) travel as JSON strings; the page shows them as
 // plain text.
 QByteArray toJson(const RemoteState& state);
 

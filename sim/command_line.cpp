@@ -34,6 +34,42 @@ bool parseImbalance(std::string_view text, std::array<int, 4>& out) {
     return false;  // more than four values
 }
 
+// "two-cylinders", "linked-four", "bypass" (reference body 1), "bypass:K", "none".
+bool parseScrews(std::string_view text, LinkageChoice& out) {
+    if (text == "two-cylinders")
+        out = {LinkageKind::TwoCylinders, 1};
+    else if (text == "linked-four")
+        out = {LinkageKind::LinkedFour, 1};
+    else if (text == "none")
+        out = {LinkageKind::None, 1};
+    else if (text == "bypass")
+        out = {LinkageKind::Bypass, 1};
+    else if (text.starts_with("bypass:")) {
+        const auto reference = parseInRange(text.substr(7), 1, 4);
+        if (!reference) return false;
+        out = {LinkageKind::Bypass, *reference};
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// "A by 1.5", the words after "turn screw".
+bool parseTurn(std::string_view text, std::vector<ScrewTurn>& turns) {
+    const ScrewCommand command = parseScrewCommand("turn screw " + std::string(text));
+    if (command.turn) turns.push_back(*command.turn);
+    return command.turn.has_value();
+}
+
+// Every screw --turn names is one the engine has.
+std::string checkTurns(const CommandLine& line) {
+    const ThrottleLinkage linkage =
+        ThrottleLinkage::chosen(line.options.screws, line.options.channels);
+    for (const ScrewTurn& turn : line.turns)
+        if (!linkage.turnsOf(turn.screw)) return unknownScrewText(turn.screw, linkage.names());
+    return {};
+}
+
 // Applies one option that takes a value; false when the value is unusable.
 bool applyValue(std::string_view name, std::string_view value, CommandLine& line) {
     Options& o = line.options;
@@ -77,6 +113,8 @@ bool applyValue(std::string_view name, std::string_view value, CommandLine& line
         o.loaderFailByte = name == "--loader-fail" ? 0x19 : 0x1B;
         return block.has_value();
     }
+    if (name == "--screws") return parseScrews(value, o.screws);
+    if (name == "--turn") return parseTurn(value, line.turns);
     if (name == "--link") {
         line.linkPath = std::string(value);
         return !value.empty();
@@ -87,7 +125,8 @@ bool applyValue(std::string_view name, std::string_view value, CommandLine& line
 bool takesValue(std::string_view name) {
     return name == "--rpm" || name == "--channels" || name == "--junk" || name == "--seed" ||
            name == "--imbalance" || name == "--link" || name == "--faults" ||
-           name == "--loader-fail" || name == "--loader-end" || isInstrumentOption(name);
+           name == "--loader-fail" || name == "--loader-end" || name == "--screws" ||
+           name == "--turn" || isInstrumentOption(name);
 }
 
 }  // namespace
@@ -125,6 +164,7 @@ CommandLineResult parseCommandLine(const std::vector<std::string_view>& argument
             return {std::nullopt, "unknown option: " + std::string(name)};
         }
     }
+    if (std::string error = checkTurns(line); !error.empty()) return {std::nullopt, error};
     return {line, {}};
 }
 
@@ -155,7 +195,15 @@ std::string usageText() {
            "  --loader-silent    the firmware loader never answers\n"
            "  --loader-fail N    the firmware loader answers block N with an error (0x19)\n"
            "  --loader-end N     the firmware loader ends the upload at block N (0x1B)\n"
+           "  --screws S         the engine's adjusting screws: two-cylinders (A: 1 against 2),\n"
+           "                     bypass or bypass:K (one on each body but K, default 1),\n"
+           "                     linked-four (A: 1-2, B: 3-4, C: the pairs) or none; by default\n"
+           "                     they follow --channels (2, 3 with bypass on 1, 4 linked)\n"
+           "  --turn \"X by N\"    turn screw X by N turns before the start (N signed, 0.25 is\n"
+           "                     a quarter turn; a positive turn raises the vacuum of the\n"
+           "                     screw's first side); may be given again\n"
            "  --help             this text\n"
+           "Standard input takes one command per line while it runs: \"turn screw X by N\".\n"
            "SIGUSR1 pulls / replugs the cable; SIGTERM and SIGINT end the program.\n";
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "sim/options.h"
+#include "sim/screw_command.h"
 
 namespace zk::sim {
 
@@ -13,8 +14,9 @@ struct CommandLine {
     Options options;
     std::string linkPath;  // empty: no symlink
     bool help = false;
-    bool logCommands = false;  // print every received command line as "< LINE"
-    bool logTimes = false;     // follow each logged line with " @MS", when it was received
+    bool logCommands = false;      // print every received command line as "< LINE"
+    bool logTimes = false;         // follow each logged line with " @MS", when it was received
+    std::vector<ScrewTurn> turns;  // --turn: screws turned before the tester starts
 };
 
 struct CommandLineResult {

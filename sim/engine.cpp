@@ -18,7 +18,10 @@ double pulse(double phase) {
 }  // namespace
 
 Engine::Engine(const Options& options, Random& random)
-    : options_(options), random_(random), rpm_(options.rpm) {}
+    : options_(options),
+      random_(random),
+      rpm_(options.rpm),
+      linkage_(ThrottleLinkage::chosen(options.screws, options.channels)) {}
 
 void Engine::advanceTo(TimePoint now) {
     if (started_ && now > last_) {

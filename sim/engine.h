@@ -34,8 +34,13 @@ class Engine {
     // Peak vacuum of the channel at the current speed, imbalance and screws included (at most
     // 200). The screws act fully up to 1200 rpm and less as the throttles open further.
     int peak(int channel) const;
-    // The adjusting screws; none until a linkage is given.
+    // The adjusting screws, as the options choose them.
     ThrottleLinkage& linkage() { return linkage_; }
+    const ThrottleLinkage& linkage() const { return linkage_; }
+    // Turns the named screw by that many turns (a positive turn raises the vacuum of its first
+    // side); false, and nothing turned, for a name the engine does not have.
+    bool turnScrew(std::string_view name, double turns) { return linkage_.turn(name, turns); }
+    std::vector<std::string> screwNames() const { return linkage_.names(); }
 
   private:
     const Options& options_;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "sim/instrument_streams.h"
+#include "sim/throttle_linkage.h"
 
 namespace zk::sim {
 
@@ -30,6 +31,7 @@ struct Options {
     bool loaderSilent = false;         // the firmware loader never answers "{"
     int loaderFailBlock = 0;           // the loader refuses this block (0: none)
     int loaderFailByte = 0x19;         // ... with this byte: 0x19 error, 0x1B end
+    LinkageChoice screws{};            // the engine's adjusting screws
 };
 
 // Clamps every option into its sound range (an out-of-range value never reaches the model).

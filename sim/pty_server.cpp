@@ -12,11 +12,12 @@ constexpr std::size_t kMaxPending = 64 * 1024;  // nobody reading: older output 
 }  // namespace
 
 PtyServer::PtyServer(CommandLine commandLine, ServerSignals& signals, std::ostream& announce,
-                     std::ostream& errors)
+                     std::ostream& errors, int commandFd)
     : commandLine_(std::move(commandLine)),
       signals_(signals),
       announce_(announce),
-      errors_(errors) {
+      errors_(errors),
+      commands_(commandFd, errors) {
     if (!commandLine_.linkPath.empty()) link_ = std::make_unique<SlaveLink>(commandLine_.linkPath);
 }
 
@@ -34,7 +35,7 @@ int PtyServer::run() {
         if (terminal_) {
             serveOnce();
         } else {
-            ::poll(nullptr, 0, kIdleMs);
+            waitUnplugged();
         }
     }
     pullOut();
@@ -53,7 +54,14 @@ bool PtyServer::plugIn() {
         terminal_.reset();
         return false;
     }
-    tester_ = std::make_unique<Tester>(commandLine_.options);  // power-on: main menu
+    auto tester = std::make_unique<Tester>(commandLine_.options);  // power-on: main menu
+    if (tester_) {
+        tester->linkage() = tester_->linkage();
+    } else {
+        for (const ScrewTurn& turn : commandLine_.turns)
+            tester->linkage().turn(turn.screw, turn.turns);
+    }
+    tester_ = std::move(tester);
     if (commandLine_.logCommands)
         tester_->setCommandObserver([this](std::string_view line) { logCommand(line); });
     pending_.clear();
@@ -79,10 +87,19 @@ void PtyServer::pullOut() {
     pending_.clear();
 }
 
+// The cable is out: only the commands are served.
+void PtyServer::waitUnplugged() {
+    pollfd input{commands_.fd(), POLLIN, 0};
+    if (::poll(&input, 1, kIdleMs) > 0 && input.revents)
+        commands_.readAvailable(tester_->linkage());
+}
+
 void PtyServer::serveOnce() {
-    pollfd fd{terminal_->masterFd(), POLLIN, 0};
+    pollfd fds[2] = {{terminal_->masterFd(), POLLIN, 0}, {commands_.fd(), POLLIN, 0}};
+    pollfd& fd = fds[0];
     if (!pending_.empty()) fd.events |= POLLOUT;
-    const int ready = ::poll(&fd, 1, kPollMs);
+    const int ready = ::poll(fds, 2, kPollMs);
+    if (ready > 0 && fds[1].revents) commands_.readAvailable(tester_->linkage());
     const TimePoint now = Clock::now();
     if (ready > 0 && (fd.revents & POLLIN)) {
         std::string bytes;

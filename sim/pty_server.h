@@ -1,12 +1,15 @@
 #pragma once
 // Serves one simulated tester on a pseudo-terminal until asked to stop. The cable can be
-// pulled and replugged: the terminal closes (and its symlink goes), and a new one opens.
+// pulled and replugged: the terminal closes (and its symlink goes), and a new one opens. The
+// engine's screws start turned as the command line says, take the commands of `commandFd`
+// (standard input) at any time and stay where they are across a replug.
 #include <csignal>
 #include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
 
+#include "sim/command_input.h"
 #include "sim/command_line.h"
 #include "sim/pseudo_terminal.h"
 #include "sim/tester.h"
@@ -21,9 +24,10 @@ struct ServerSignals {
 
 class PtyServer {
   public:
-    // Every new slave path is written to `announce` as one flushed line.
+    // Every new slave path is written to `announce` as one flushed line; commands are read
+    // from `commandFd` unless it is -1, and answered on `errors`.
     PtyServer(CommandLine commandLine, ServerSignals& signals, std::ostream& announce,
-              std::ostream& errors);
+              std::ostream& errors, int commandFd = -1);
     // Returns the process exit code.
     int run();
 
@@ -31,12 +35,14 @@ class PtyServer {
     bool plugIn();
     void pullOut();
     void serveOnce();
+    void waitUnplugged();
     void logCommand(std::string_view line);
 
     CommandLine commandLine_;
     ServerSignals& signals_;
     std::ostream& announce_;
     std::ostream& errors_;
+    CommandInput commands_;
     std::unique_ptr<Tester> tester_;
     std::unique_ptr<PseudoTerminal> terminal_;
     std::unique_ptr<SlaveLink> link_;

@@ -146,7 +146,29 @@ void SimDriver::plug() {
     std::lock_guard lock(mutex_);
     if (plugged_) return;
     plugged_ = true;
+    const ThrottleLinkage screws = tester_->linkage();
     tester_ = std::make_unique<Tester>(options_);
+    tester_->linkage() = screws;
+}
+
+std::vector<std::string> SimDriver::screwNames() const {
+    std::lock_guard lock(mutex_);
+    return tester_->linkage().names();
+}
+
+bool SimDriver::turnScrew(std::string_view name, double turns) {
+    std::lock_guard lock(mutex_);
+    return tester_->linkage().turn(name, turns);
+}
+
+ScrewCommandOutcome SimDriver::runScrewCommand(std::string_view line) {
+    std::lock_guard lock(mutex_);
+    return zk::sim::runScrewCommand(line, tester_->linkage());
+}
+
+std::optional<double> SimDriver::screwTurns(std::string_view name) const {
+    std::lock_guard lock(mutex_);
+    return tester_->linkage().turnsOf(name);
 }
 
 bool SimDriver::plugged() const {

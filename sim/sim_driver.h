@@ -4,10 +4,14 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "link/driver.h"
 #include "sim/options.h"
+#include "sim/screw_command.h"
 #include "sim/tester.h"
 
 namespace zk::sim {
@@ -44,6 +48,14 @@ class SimDriver : public zk::Driver {
     void setLanguage(Language language);
     // How often the tester's reset line has been pulsed through the USB chip.
     int resetPulses() const;
+    // The engine's adjusting screws, for a panel where the user turns them: their names, a turn
+    // of one (false for a name the engine does not have) and how far each has been turned.
+    // They stay where they are while the cable is pulled and plugged back.
+    std::vector<std::string> screwNames() const;
+    bool turnScrew(std::string_view name, double turns);
+    std::optional<double> screwTurns(std::string_view name) const;
+    // Runs one "turn screw A by 0.5" line on the screws (see screw_command.h).
+    ScrewCommandOutcome runScrewCommand(std::string_view line);
 
     static constexpr const char* kDescription = "ZELKOR-II USB";
     static constexpr const char* kSerialNumber = "SIM00001";

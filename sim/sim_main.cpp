@@ -1,4 +1,6 @@
 // zelkor2-sim: a simulated ZELKOR-II tester on a pseudo-terminal, for zelkor2 --port PATH.
+#include <unistd.h>
+
 #include <csignal>
 #include <iostream>
 #include <vector>
@@ -41,6 +43,9 @@ int main(int argc, char** argv) {
     installHandler(SIGINT, onStop);
     installHandler(SIGUSR1, onToggle);
     std::signal(SIGPIPE, SIG_IGN);
-    zk::sim::PtyServer server(*parsed.commandLine, serverSignals, std::cout, std::cerr);
+    // Moved to the background while reading its terminal, it stops reading instead of stopping.
+    std::signal(SIGTTIN, SIG_IGN);
+    const int commandFd = zk::sim::commandsFromStandardInput() ? STDIN_FILENO : -1;
+    zk::sim::PtyServer server(*parsed.commandLine, serverSignals, std::cout, std::cerr, commandFd);
     return server.run();
 }

@@ -93,6 +93,7 @@ Options sanitized(Options options) {
     for (int& value : options.imbalance) value = std::clamp(value, -60, 60);
     options.motronicFaults = std::clamp(options.motronicFaults, 0, kMaxStoredFaults);
     options.absFaults = std::clamp(options.absFaults, 0, kMaxStoredFaults);
+    options.screws.referenceBody = std::clamp(options.screws.referenceBody, 1, 4);
     return options;
 }
 

@@ -63,6 +63,8 @@ class Tester {
 
     Mode mode() const { return mode_; }
     const Options& options() const { return options_; }
+    // The engine's adjusting screws; they stay where they are when the tester restarts.
+    ThrottleLinkage& linkage() { return engine_.linkage(); }
 
   private:
     std::function<void(std::string_view)> observer_;

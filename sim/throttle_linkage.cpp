@@ -36,6 +36,25 @@ ThrottleLinkage ThrottleLinkage::linkedFour() {
     return l;
 }
 
+ThrottleLinkage ThrottleLinkage::chosen(LinkageChoice choice, int channels) {
+    switch (choice.kind) {
+        case LinkageKind::FollowChannels:
+            if (channels == 2) return twoCylinders();
+            if (channels == 3) return bypass(3, 1);
+            if (channels == 4) return linkedFour();
+            break;
+        case LinkageKind::TwoCylinders:
+            return twoCylinders();
+        case LinkageKind::Bypass:
+            return bypass(channels, choice.referenceBody);
+        case LinkageKind::LinkedFour:
+            return linkedFour();
+        case LinkageKind::None:
+            break;
+    }
+    return {};
+}
+
 void ThrottleLinkage::addScrew(std::string name, Effect mbarPerTurn) {
     screws_.push_back({std::move(name), mbarPerTurn, 0.0});
 }
@@ -54,6 +73,12 @@ std::array<double, 4> ThrottleLinkage::shifts() const {
     for (const Screw& s : screws_)
         for (std::size_t body = 0; body < out.size(); ++body) out[body] += s.turns * s.effect[body];
     return out;
+}
+
+std::optional<double> ThrottleLinkage::turnsOf(std::string_view name) const {
+    for (const Screw& s : screws_)
+        if (s.name == name) return s.turns;
+    return std::nullopt;
 }
 
 std::vector<std::string> ThrottleLinkage::names() const {

@@ -5,6 +5,7 @@
 // worn linkage does, so it can push a set pair out again); an air-bypass screw moves its own
 // body only. A turn in the positive sense raises the vacuum of the screw's first side.
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,20 @@
 namespace zk::sim {
 
 inline constexpr double kMbarPerTurn = 4.0;
+
+// Which screws the simulated engine has.
+enum class LinkageKind {
+    FollowChannels,  // two channels: two cylinders; three: bypass, reference 1; four: linked four
+    None,
+    TwoCylinders,
+    Bypass,
+    LinkedFour,
+};
+
+struct LinkageChoice {
+    LinkageKind kind = LinkageKind::FollowChannels;
+    int referenceBody = 1;  // of a bypass linkage, 1..4
+};
 
 class ThrottleLinkage {
   public:
@@ -22,6 +37,8 @@ class ThrottleLinkage {
     // A bypass screw on each of bodies 1..cylinders but the reference body.
     static ThrottleLinkage bypass(int cylinders, int referenceBody);
     static ThrottleLinkage linkedFour();
+    // The linkage chosen for an engine with that many active channels (1..4).
+    static ThrottleLinkage chosen(LinkageChoice choice, int channels);
 
     void addScrew(std::string name, Effect mbarPerTurn);
     // Turns the named screw; false (nothing turned) for a name the engine does not have.
@@ -29,6 +46,8 @@ class ThrottleLinkage {
     // mbar each body's peak vacuum is shifted by, at idle.
     std::array<double, 4> shifts() const;
     std::vector<std::string> names() const;
+    // How far the named screw has been turned from where it started; empty for an unknown name.
+    std::optional<double> turnsOf(std::string_view name) const;
 
   private:
     struct Screw {

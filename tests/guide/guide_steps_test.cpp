@@ -92,7 +92,7 @@ TEST(GuideSteps, GoesBackToAScrewALaterOnePushedOut) {
     EXPECT_EQ(s.step("C").direction, Direction::Raise);
     s.takeEvents();
 
-    s.hold(500ms, {2, -6, 10, 10});  // turning C moved body 2 more than body 1
+    s.hold(kLeaveHold + kReport, {2, -6, 10, 10});  // turning C moved body 2 more than body 1
     EXPECT_EQ(s.current(), "A");
     EXPECT_FALSE(s.step("A").set);
     EXPECT_TRUE(s.step("B").set);
@@ -114,9 +114,71 @@ TEST(GuideSteps, DoneWhenEveryScrewIsWithinTogetherForTwoSeconds) {
     s.hold(1s, {3, 0, -2, 0});
     EXPECT_TRUE(s.takeEvents().empty()) << "done is told once";
 
-    s.hold(125ms, {3, 0, -9, 0});  // B pushed out again
+    s.hold(kLeaveHold + kReport, {3, 0, -9, 0});  // B pushed out again
     EXPECT_EQ(s.current(), "B");
     EXPECT_EQ(s.takeEvents(), std::vector{GuideEvent::WentBack});
+}
+
+// A set screw that leaves the tolerance is still set until it has stayed outside for the hold
+// without a break; noise at the edge neither sends the guide back nor takes "done" away.
+struct Excursion {
+    Millis outside;  // reports pushed out, one every kReport
+    Millis within;   // then back within
+};
+
+struct ExcursionCase {
+    const char* what;
+    bool fromDone;  // otherwise A and B are set and C is being turned
+    std::vector<Excursion> excursions;
+    bool goesBack;
+};
+
+TEST(GuideSteps, ASetScrewGoesBackOnlyAfterStayingOutsideForTheHold) {
+    const std::vector<ExcursionCase> cases{
+        {"one report outside", false, {{kReport, 1s}}, false},
+        {"outside just short of the hold", false, {{kLeaveHold, 1s}}, false},
+        {"outside for the hold", false, {{kLeaveHold + kReport, 0ms}}, true},
+        {"outside for a second", false, {{1s, 0ms}}, true},
+        {"blips with a report within between",
+         false,
+         {{kLeaveHold, kReport}, {kLeaveHold, 0ms}},
+         false},
+        {"done, one report outside", true, {{kReport, 1s}}, false},
+        {"done, outside just short of the hold", true, {{kLeaveHold, 1s}}, false},
+        {"done, blips again and again",
+         true,
+         {{375ms, kReport}, {375ms, kReport}, {375ms, 0ms}},
+         false},
+        {"done, outside for the hold", true, {{kLeaveHold + kReport, 0ms}}, true},
+    };
+    for (const ExcursionCase& c : cases) {
+        Script s(linkedFourLayout());
+        std::array<int, 4> level{0, 0, 10, 10};
+        std::array<int, 4> out{2, -6, 10, 10};  // A: body 2 fell back
+        const char* backTo = "A";
+        if (c.fromDone) {
+            level = {0, 0, 0, 0};
+            out = {0, 0, 0, -9};  // B: body 4 fell back; C still within
+            backTo = "B";
+            s.hold(2250ms, level);
+            ASSERT_EQ(s.guide().status().phase, GuidePhase::Done) << c.what;
+        } else {
+            s.hold(2250ms, {0, 0, 10, 20});
+            s.hold(2250ms, level);
+            ASSERT_EQ(s.current(), "C") << c.what;
+        }
+        s.takeEvents();
+        for (const Excursion& e : c.excursions) {
+            s.hold(e.outside, out);
+            s.hold(e.within, level);
+        }
+        const std::vector<GuideEvent> wentBack{GuideEvent::WentBack};
+        EXPECT_EQ(s.takeEvents(), c.goesBack ? wentBack : std::vector<GuideEvent>{}) << c.what;
+        EXPECT_EQ(s.current(), c.goesBack ? backTo : (c.fromDone ? "-" : "C")) << c.what;
+        EXPECT_EQ(s.step(backTo).set, !c.goesBack) << c.what;
+        EXPECT_EQ(s.guide().status().phase == GuidePhase::Done, c.fromDone && !c.goesBack)
+            << c.what;
+    }
 }
 
 TEST(GuideSteps, AScrewWhoseChannelIsSwitchedOffIsReportedAndSkipped) {

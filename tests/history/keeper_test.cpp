@@ -166,6 +166,48 @@ TEST_F(KeeperTest, faultListsAndReadingsAreKept) {
     EXPECT_EQ(f->lines, (QStringList{"C1095 Pumpenmotor", "C1241"}));
 }
 
+TEST_F(KeeperTest, whileALayoutIsKnownEveryKeptStateCarriesEachScrewsDifference) {
+    std::optional<zk::guide::ScrewLayout> layout;
+    keeper.setLayoutSource([&] { return layout; });
+    ASSERT_TRUE(keeper.keepBefore(snapshot(false, {9, -9, 0, 0})));
+    layout = zk::guide::twoCylinderLayout();
+    ASSERT_TRUE(keeper.keepBefore(snapshot(false, {9, -9, 0, 0})));
+    ASSERT_TRUE(keeper.keepAfter(snapshot(false, {2, -1, 0, 0})));
+    // The guide's own layout, whatever the vehicle's file says; channels 3 and 4 are off.
+    ASSERT_TRUE(
+        keeper.keepGuidedAfter(snapshot(false, {1, -1, 0, 0}), zk::guide::linkedFourLayout()));
+    struct Kept {
+        std::vector<std::string> names;
+        std::vector<std::optional<double>> differences;
+        bool guided;
+    };
+    const Kept expected[] = {
+        {{}, {}, false},
+        {{"A"}, {18.0}, false},
+        {{"A"}, {3.0}, false},
+        {{"A", "B", "C"}, {2.0, std::nullopt, std::nullopt}, true},
+    };
+    const auto entries = read();
+    ASSERT_EQ(entries.size(), std::size(expected));
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        SCOPED_TRACE(i);
+        const auto state = keptStateFrom(entries[i].values);
+        ASSERT_TRUE(state);
+        Kept got{{}, {}, state->guided};
+        for (const KeptScrew& s : state->screws) {
+            got.names.push_back(s.screw.name);
+            got.differences.push_back(s.mbar);
+        }
+        EXPECT_EQ(got.names, expected[i].names);
+        EXPECT_EQ(got.differences, expected[i].differences);
+        EXPECT_EQ(got.guided, expected[i].guided);
+        EXPECT_FALSE(state->automatic);
+    }
+    keeper.setLiveSource([] { return false; });
+    EXPECT_EQ(keeper.keepGuidedAfter(snapshot(false), zk::guide::twoCylinderLayout()).error,
+              AppendError::NotLive);
+}
+
 TEST(FaultResult, onlyTheEndOfASequenceIsAResult) {
     struct Case {
         const char* tag;

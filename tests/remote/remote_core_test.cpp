@@ -142,6 +142,94 @@ TEST(RemoteState, JsonCarriesWhatThePageShows) {
     EXPECT_EQ(r["unit"].toString(), "V");
 }
 
+// Deviations of channels 1..4, all on, at 1200 rpm (tolerance 5).
+zk::vacuum::VacuumSnapshot guidedSnapshot(std::array<int, 4> deviations) {
+    zk::vacuum::VacuumSnapshot s;
+    s.rpm = 1200;
+    s.toleranceMbar = zk::vacuum::toleranceAt(s.rpm);
+    for (std::size_t c = 0; c < 4; ++c) s.channels[c] = {true, 200 + deviations[c], deviations[c]};
+    return s;
+}
+
+TEST(RemoteState, JsonCarriesTheGuidesCurrentScrewWhileItRuns) {
+    using zk::guide::Millis;
+    zk::guide::ScrewLayout layout = zk::guide::linkedFourLayout();
+    layout.screws[1].name = "<i>B</i>";
+    zk::guide::GuideSteps guide(layout);
+    struct Case {
+        const char* what;
+        std::array<int, 4> deviations;
+        Millis at;
+        const char* screw;
+        QJsonArray cylinders, against;
+        double difference;
+        const char* direction;
+        bool done;
+    };
+    const Case cases[] = {
+        {"the first screw, far off",
+         {9, -9, 0, 0},
+         Millis{0},
+         "A",
+         {1},
+         {2},
+         18,
+         "msgGuideLower",
+         false},
+        {"within, not yet for 2 s",
+         {1, 0, -4, 3},
+         Millis{100},
+         "A",
+         {1},
+         {2},
+         1,
+         "msgGuideHold",
+         false},
+        {"set: on to the next screw, its name as sent",
+         {1, 0, -4, 3},
+         Millis{2100},
+         "<i>B</i>",
+         {3},
+         {4},
+         -7,
+         "msgGuideRaise",
+         false},
+        {"the next screw within: hold",
+         {1, 0, 0, 2},
+         Millis{2200},
+         "<i>B</i>",
+         {3},
+         {4},
+         -2,
+         "msgGuideHold",
+         false},
+        {"done: no screw", {1, 0, 0, 2}, Millis{4300}, "", {}, {}, 0, "msgGuideHold", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RemoteState s;
+        s.view = View::Vacuum;
+        s.vacuum = guidedSnapshot(c.deviations);
+        s.guide = remoteGuideOf(guide.update(s.vacuum, c.at), layout);
+        const QJsonObject g = QJsonDocument::fromJson(toJson(s)).object()["guide"].toObject();
+        EXPECT_EQ(g["screw"].toString(), c.screw);
+        EXPECT_EQ(g["cylinders"].toArray(), c.cylinders);
+        EXPECT_EQ(g["against"].toArray(), c.against);
+        EXPECT_DOUBLE_EQ(g["difference"].toDouble(), c.difference);
+        EXPECT_EQ(g["direction"].toString(), c.direction);
+        EXPECT_EQ(g["done"].toBool(), c.done);
+    }
+    RemoteState thirds;
+    thirds.guide = RemoteGuide{"C", {1, 2, 3}, {4}, 2.0 / 3, zk::guide::Direction::Hold, false};
+    EXPECT_DOUBLE_EQ(QJsonDocument::fromJson(toJson(thirds))
+                         .object()["guide"]
+                         .toObject()["difference"]
+                         .toDouble(),
+                     0.7);
+    EXPECT_FALSE(QJsonDocument::fromJson(toJson(RemoteState{})).object().contains("guide"))
+        << "no guide running, no guide sent";
+}
+
 TEST(RemotePage, PolicyAllowsOnlyItsOwnStyleAndScript) {
     const RemotePage& page = remotePage();
     for (const char* part : {"default-src 'none'", "script-src 'sha256-", "style-src 'sha256-",

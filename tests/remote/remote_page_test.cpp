@@ -1,6 +1,7 @@
 // The phone page in a real browser (headless chromium on 127.0.0.1) against the remote view's
 // server, fed states of the program's own form: outside text stays text, the channel maxima carry
-// one sign, held-back updates are marked "delayed", and a refused stream says why: all places
+// one sign, a running guide shows its screw above the channels, held-back updates are marked
+// "delayed", and a refused stream says why: all places
 // taken (it tries again) or a token of an earlier switch-on (it stops).
 #include <QTcpServer>
 #include <QtTest>
@@ -85,6 +86,32 @@ class RemotePageTests : public QObject {
         for (int c = 0; c < 4; ++c)
             QCOMPARE(js(QString("document.querySelectorAll('.peak')[%1].textContent").arg(c)),
                      QString(shown[c]));
+    }
+
+    void aRunningGuideShowsItsScrewAsTextAboveTheChannels() {
+        const std::string name = "<b id=\"made\">B</b>";
+        state_.guide = RemoteGuide{name, {3}, {4}, -3.46, zk::guide::Direction::Raise, false};
+        open();
+        QTRY_COMPARE_WITH_TIMEOUT(textOf("screw"), "screw " + QString::fromStdString(name), 20000);
+        QCOMPARE(textOf("screwSides"), QString("cyl. 3 against 4"));
+        QCOMPARE(textOf("screwDiff"), QString("-3.5 mbar"));
+        QCOMPARE(textOf("screwWay"), QString::fromUtf8("▲ more vacuum"));
+        QCOMPARE(js("String(document.querySelector('#made'))"), QString("null"));
+        QCOMPARE(js("String(document.getElementById('guide').hidden)"), QString("false"));
+        QCOMPARE(textOf("rpm"), QString("1200"));
+        QCOMPARE(js("String(document.querySelectorAll('.dev').length)"), QString("4"));
+        state_.english = false;
+        state_.guide = RemoteGuide{"A", {1, 2}, {3, 4}, 0.04, zk::guide::Direction::Hold, false};
+        QTRY_COMPARE_WITH_TIMEOUT(textOf("screwDiff"), QString("0,0 mbar"), 10000);
+        QCOMPARE(textOf("screw"), QString("Schraube A"));
+        QCOMPARE(textOf("screwSides"), QString("Zyl. 1+2 gegen 3+4"));
+        QCOMPARE(textOf("screwWay"), QString("halten: in Toleranz"));
+        state_.guide = RemoteGuide{"", {}, {}, 0, zk::guide::Direction::Hold, true};
+        QTRY_COMPARE_WITH_TIMEOUT(textOf("screw"), QString("Fertig"), 10000);
+        QCOMPARE(textOf("screwDiff"), QString());
+        state_.guide.reset();
+        QTRY_COMPARE_WITH_TIMEOUT(js("String(document.getElementById('guide').hidden)"),
+                                  QString("true"), 10000);
     }
 
     void heldBackUpdatesAreMarkedDelayed() {

@@ -49,6 +49,20 @@ TEST(SimCommandLine, refusesBadValuesInsteadOfGuessing) {
         {"--faults", "5,1"},
         {"--faults", "1,"},
         {"--link", ""},
+        {"--screws"},
+        {"--screws", "three"},
+        {"--screws", "bypass:0"},
+        {"--screws", "bypass:5"},
+        {"--screws", "bypass:"},
+        {"--turn"},
+        {"--turn", "A"},
+        {"--turn", "A by"},
+        {"--turn", "A by half"},
+        {"--turn", "A by 21"},
+        {"--turn", "D by 1"},
+        {"--channels", "4", "--turn", "D by 1"},
+        {"--screws", "none", "--turn", "A by 1"},
+        {"--channels", "1", "--turn", "A by 1"},
         {"--bogus"},
     };
     for (const auto& arguments : table) {
@@ -56,6 +70,44 @@ TEST(SimCommandLine, refusesBadValuesInsteadOfGuessing) {
         EXPECT_FALSE(result.commandLine) << arguments.front() << " " << arguments.back();
         EXPECT_FALSE(result.error.empty());
     }
+}
+
+struct ScrewsCase {
+    std::vector<std::string_view> arguments;
+    std::vector<std::string> names;
+    std::vector<ScrewTurn> turns;
+};
+
+TEST(SimCommandLine, choosesTheEnginesScrewsAndTurnsThemBeforeTheStart) {
+    const std::vector<ScrewsCase> table{
+        {{}, {"A"}, {}},
+        {{"--channels", "3"}, {"A", "B"}, {}},
+        {{"--channels", "4"}, {"A", "B", "C"}, {}},
+        {{"--channels", "1"}, {}, {}},
+        {{"--screws", "two-cylinders", "--channels", "4"}, {"A"}, {}},
+        {{"--screws", "bypass:2", "--channels", "4", "--turn", "C by -0.5"},
+         {"A", "B", "C"},
+         {{"C", -0.5}}},
+        {{"--channels", "4", "--turn", "A by 1", "--turn", "C by 0,25", "--turn", "A by -2"},
+         {"A", "B", "C"},
+         {{"A", 1}, {"C", 0.25}, {"A", -2}}},
+        {{"--screws", "linked-four", "--channels", "2"}, {"A", "B", "C"}, {}},
+        {{"--screws", "none", "--channels", "4"}, {}, {}},
+    };
+    for (const ScrewsCase& c : table) {
+        const auto result = parseCommandLine(c.arguments);
+        ASSERT_TRUE(result.commandLine) << result.error;
+        const CommandLine& line = *result.commandLine;
+        EXPECT_EQ(ThrottleLinkage::chosen(line.options.screws, line.options.channels).names(),
+                  c.names)
+            << result.commandLine->options.channels;
+        EXPECT_EQ(line.turns, c.turns);
+    }
+}
+
+TEST(SimCommandLine, aTurnOfAScrewTheEngineLacksNamesTheScrewsItHas) {
+    const auto result = parse({"--channels", "4", "--turn", "D by 1"});
+    EXPECT_EQ(result.error, "the engine has no screw \"D\"; its screws are A, B, C");
 }
 
 TEST(SimCommandLine, helpIsRecognised) {

@@ -48,6 +48,40 @@ TEST(ThrottleLinkage, TurnsAddUp) {
     l.turn("A", 1.5);
     l.turn("A", -0.25);
     EXPECT_NEAR(l.shifts()[0], 5.0, 1e-9);
+    EXPECT_EQ(l.turnsOf("A"), 1.25);
+    EXPECT_EQ(l.turnsOf("B"), std::nullopt);
+}
+
+TEST(ThrottleLinkage, TheEngineHasTheScrewsItsOptionsChooseAndTurnsThemByName) {
+    struct Case {
+        LinkageChoice choice;
+        int channels;
+        std::vector<std::string> names;
+        const char* turned;
+        std::array<int, 4> shift;  // mbar per body after one turn of `turned`
+    };
+    const std::vector<Case> table{
+        {{}, 2, {"A"}, "A", {4, -4, 0, 0}},
+        {{}, 3, {"A", "B"}, "B", {0, 0, 4, 0}},
+        {{}, 4, {"A", "B", "C"}, "B", {0, 0, 4, -4}},
+        {{}, 1, {}, "A", {0, 0, 0, 0}},
+        {{LinkageKind::Bypass, 3}, 4, {"A", "B", "C"}, "C", {0, 0, 0, 4}},
+        {{LinkageKind::TwoCylinders, 1}, 4, {"A"}, "A", {4, -4, 0, 0}},
+        {{LinkageKind::None, 1}, 4, {}, "A", {0, 0, 0, 0}},
+    };
+    for (const Case& c : table) {
+        Options options;
+        options.channels = c.channels;
+        options.screws = c.choice;
+        Random random(1);
+        Engine engine(options, random);
+        EXPECT_EQ(engine.screwNames(), c.names) << c.channels;
+        std::array<int, 4> level{};
+        for (int b = 0; b < 4; ++b) level[b] = engine.peak(b);
+        EXPECT_EQ(engine.turnScrew(c.turned, 1.0), !c.names.empty()) << c.channels;
+        for (int b = 0; b < 4; ++b)
+            EXPECT_EQ(engine.peak(b) - level[b], c.shift[b]) << c.channels << ", body " << b + 1;
+    }
 }
 
 TEST(ThrottleLinkage, EnginePeaksFollowTheScrewsFullyAtIdleLessWhenTheThrottlesOpen) {

@@ -17,6 +17,23 @@ class SimDriverFixture : public ::testing::Test {
         o.channels = 4;
         return o;
     }
+    // Everything the tester has sent so far.
+    std::string readAll() {
+        std::uint32_t waiting = 0;
+        if (driver_.queueStatus(waiting) != kOk) return {};
+        std::string bytes(waiting, '\0');
+        driver_.read(reinterpret_cast<std::uint8_t*>(bytes.data()), waiting, waiting);
+        bytes.resize(waiting);
+        return bytes;
+    }
+    // The peaks of the last "*MAX" the tester sent in the next second.
+    std::array<int, 4> peaksAfterASecond() {
+        now_ += milliseconds(1000);
+        std::array<int, 4> peaks{};
+        for (const std::string& m : test::messagesIn(readAll()))
+            if (test::tagOf(m) == "*MAX") peaks = test::maxPeaks(m);
+        return peaks;
+    }
     int send(std::string_view line) {
         std::uint32_t written = 0;
         return driver_.write(reinterpret_cast<const std::uint8_t*>(line.data()),
@@ -97,6 +114,31 @@ TEST_F(SimDriverFixture, pulledCableKillsTheHandleUntilClosedAndReplugged) {
     std::string bytes(value, '\0');
     ASSERT_EQ(driver_.read(reinterpret_cast<std::uint8_t*>(bytes.data()), value, value), kOk);
     EXPECT_EQ(bytes, "*M100\n#*#*");
+}
+
+TEST_F(SimDriverFixture, aTurnedScrewShowsInTheStreamedPeaksAndStaysTurnedThroughAReplug) {
+    EXPECT_EQ(driver_.screwNames(), (std::vector<std::string>{"A", "B", "C"}));
+    ASSERT_EQ(driver_.openByDescription("ZELKOR-II USB"), kOk);
+    ASSERT_EQ(send("M11\r"), kOk);
+    const std::array<int, 4> before = peaksAfterASecond();
+
+    EXPECT_TRUE(driver_.turnScrew("A", 2.5));  // 10 mbar: body 1 up, body 2 down
+    EXPECT_FALSE(driver_.turnScrew("D", 1));
+    const std::array<int, 4> after = peaksAfterASecond();
+    EXPECT_NEAR(after[0] - before[0], 10, 2);
+    EXPECT_NEAR(after[1] - before[1], -10, 2);
+    EXPECT_NEAR(after[2] - before[2], 0, 2);
+
+    driver_.unplug();
+    driver_.plug();
+    EXPECT_EQ(driver_.screwTurns("A"), 2.5);
+    EXPECT_EQ(driver_.screwTurns("B"), 0.0);
+    EXPECT_EQ(driver_.screwTurns("D"), std::nullopt);
+    EXPECT_EQ(driver_.close(), kOk);
+    ASSERT_EQ(driver_.openByDescription("ZELKOR-II USB"), kOk);
+    ASSERT_EQ(send("M11\r"), kOk);
+    const std::array<int, 4> replugged = peaksAfterASecond();
+    EXPECT_NEAR(replugged[0] - before[0], 10, 2);
 }
 
 TEST_F(SimDriverFixture, languageChangeOnTheTesterReachesTheProgram) {

@@ -10,27 +10,37 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "sim_test_support.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr auto kPatience = std::chrono::seconds(5);
 
-// The program as a child process with its stdout on a pipe.
+// The program as a child process with its stdout on a pipe, and on request its standard input
+// and its stderr too.
 class SimProcess {
   public:
-    explicit SimProcess(std::vector<std::string> arguments) {
-        int out[2];
+    explicit SimProcess(std::vector<std::string> arguments, bool typed = false) {
+        int out[2], in[2] = {-1, -1}, err[2] = {-1, -1};
         if (pipe(out) != 0) return;
+        if (typed && (pipe(in) != 0 || pipe(err) != 0)) return;
         pid_ = fork();
         if (pid_ == 0) {
             dup2(out[1], STDOUT_FILENO);
-            close(out[0]);
-            close(out[1]);
+            if (typed) {
+                dup2(in[0], STDIN_FILENO);
+                dup2(err[1], STDERR_FILENO);
+            }
+            for (const int fd : {out[0], out[1], in[0], in[1], err[0], err[1]})
+                if (fd >= 0) close(fd);
             std::vector<char*> argv{const_cast<char*>(ZK_SIM_PROGRAM)};
             for (auto& argument : arguments) argv.push_back(argument.data());
             argv.push_back(nullptr);
@@ -39,31 +49,33 @@ class SimProcess {
         }
         close(out[1]);
         stdout_ = out[0];
+        if (typed) {
+            close(in[0]);
+            close(err[1]);
+            stdin_ = in[1];
+            stderr_ = err[0];
+        }
     }
     ~SimProcess() {
         if (pid_ > 0 && !reaped_) {
             kill(pid_, SIGKILL);
             waitpid(pid_, nullptr, 0);
         }
-        if (stdout_ >= 0) close(stdout_);
+        for (const int fd : {stdout_, stdin_, stderr_})
+            if (fd >= 0) close(fd);
     }
 
     // The next line the program prints, or "" when none comes in time.
-    std::string nextLine() {
-        const auto deadline = Clock::now() + kPatience;
-        for (;;) {
-            const auto lf = buffered_.find('\n');
-            if (lf != std::string::npos) {
-                std::string line = buffered_.substr(0, lf);
-                buffered_.erase(0, lf + 1);
-                return line;
-            }
-            if (!waitReadable(stdout_, deadline)) return {};
-            char chunk[256];
-            const ssize_t n = read(stdout_, chunk, sizeof chunk);
-            if (n <= 0) return {};
-            buffered_.append(chunk, static_cast<std::size_t>(n));
-        }
+    std::string nextLine() { return lineFrom(stdout_, buffered_); }
+    // The next line on its stderr (only when typed), or "" when none comes in time.
+    std::string nextErrorLine() { return lineFrom(stderr_, bufferedErrors_); }
+    // Types on its standard input (only when typed).
+    bool type(const std::string& text) {
+        return write(stdin_, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    }
+    void endInput() {
+        close(stdin_);
+        stdin_ = -1;
     }
     void signal(int number) { kill(pid_, number); }
     // Exit status after SIGTERM, or -1 when the program does not end in time.
@@ -90,10 +102,30 @@ class SimProcess {
     }
 
   private:
+    static std::string lineFrom(int fd, std::string& buffered) {
+        const auto deadline = Clock::now() + kPatience;
+        for (;;) {
+            const auto lf = buffered.find('\n');
+            if (lf != std::string::npos) {
+                std::string line = buffered.substr(0, lf);
+                buffered.erase(0, lf + 1);
+                return line;
+            }
+            if (fd < 0 || !waitReadable(fd, deadline)) return {};
+            char chunk[256];
+            const ssize_t n = read(fd, chunk, sizeof chunk);
+            if (n <= 0) return {};
+            buffered.append(chunk, static_cast<std::size_t>(n));
+        }
+    }
+
     pid_t pid_ = -1;
     int stdout_ = -1;
+    int stdin_ = -1;
+    int stderr_ = -1;
     bool reaped_ = false;
     std::string buffered_;
+    std::string bufferedErrors_;
 };
 
 int openPort(const std::string& path) {
@@ -120,6 +152,25 @@ bool exchange(int fd, const std::string& line, const std::string& answer) {
         received.append(chunk, static_cast<std::size_t>(n));
     }
     return true;
+}
+
+// Reads the tester's stream until a "*MAX" message's peaks satisfy `wanted` (true) or the
+// patience ends.
+bool peaksBecome(int fd, const std::function<bool(const std::array<int, 4>&)>& wanted) {
+    const auto deadline = Clock::now() + kPatience;
+    std::string received;
+    while (SimProcess::waitReadable(fd, deadline)) {
+        char chunk[4096];
+        const ssize_t n = read(fd, chunk, sizeof chunk);
+        if (n <= 0) return false;
+        received.append(chunk, static_cast<std::size_t>(n));
+        for (const std::string& m : zk::sim::test::messagesIn(received))
+            if (zk::sim::test::tagOf(m) == "*MAX" && wanted(zk::sim::test::maxPeaks(m)))
+                return true;
+        const auto end = received.rfind("#*#*");
+        if (end != std::string::npos) received.erase(0, end + 4);
+    }
+    return false;
 }
 
 bool exists(const std::string& path) {
@@ -168,6 +219,38 @@ TEST(SimProgram, pulledCableTakesTheLinkAwayAndReplugBringsItBack) {
 
     EXPECT_EQ(sim.terminate(), 0);
     EXPECT_FALSE(exists(link)) << "a clean end removes the link";
+}
+
+TEST(SimProgram, turnsTheEnginesScrewsAsItsCommandLineAndItsStandardInputSay) {
+    SimProcess sim({"--channels", "2", "--turn", "A by -1"}, true);
+    const std::string path = sim.nextLine();
+    ASSERT_FALSE(path.empty());
+    const int fd = openPort(path);
+    ASSERT_GE(fd, 0) << path;
+    ASSERT_TRUE(exchange(fd, "M11\r", "*CHON"));
+    // A at -1 turn: body 1 down 4 mbar, body 2 up 4.
+    const auto difference = [](int low, int high) {
+        return [low, high](const std::array<int, 4>& p) {
+            return p[0] - p[1] >= low && p[0] - p[1] <= high;
+        };
+    };
+    EXPECT_TRUE(peaksBecome(fd, difference(-11, -5)));
+
+    ASSERT_TRUE(sim.type("turn screw A by 3.5\n"));
+    EXPECT_EQ(sim.nextErrorLine(), "zelkor2-sim: screw A: +2.50 turns from the start");
+    EXPECT_TRUE(peaksBecome(fd, difference(17, 23))) << "now body 1 is 10 up, body 2 10 down";
+
+    ASSERT_TRUE(sim.type("turn screw Z by 1\nnonsense\n\n# a remark\nturn screw A by"));
+    EXPECT_EQ(sim.nextErrorLine(), "zelkor2-sim: the engine has no screw \"Z\"; its screws are A");
+    EXPECT_EQ(sim.nextErrorLine(),
+              "zelkor2-sim: expected \"turn screw NAME by TURNS\", not \"nonsense\"");
+    sim.endInput();  // the last line ends with the input
+    EXPECT_EQ(sim.nextErrorLine(),
+              "zelkor2-sim: expected \"turn screw NAME by TURNS\", not \"turn screw A by\"");
+
+    EXPECT_TRUE(exchange(fd, "M99\r", "*M100\n#*#*")) << "still serving after its input ended";
+    close(fd);
+    EXPECT_EQ(sim.terminate(), 0);
 }
 
 TEST(SimProgram, refusesToReplaceSomethingThatIsNotALink) {

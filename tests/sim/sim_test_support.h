@@ -45,6 +45,14 @@ inline int byteAt(std::string_view text, std::size_t offset) {
     return static_cast<unsigned char>(text.at(offset));
 }
 
+// The four peak values of a "*MAX" message: each word (high byte first) is 200 - the peak.
+inline std::array<int, 4> maxPeaks(std::string_view message) {
+    std::array<int, 4> peaks{};
+    for (std::size_t c = 0; c < 4; ++c)
+        peaks[c] = 200 - (byteAt(message, 5 + 3 * c) * 256 + byteAt(message, 6 + 3 * c));
+    return peaks;
+}
+
 // The 240 samples of a "*CHA" block after the offset word is subtracted.
 inline std::array<int, 240> blockSamples(std::string_view block) {
     const std::string_view payload = block.substr(7, block.size() - 7 - 4);

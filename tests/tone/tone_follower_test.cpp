@@ -2,6 +2,7 @@
 // the next channel with a cue, and a steady tone that does not chatter at the tolerance's edge.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "sound_measure.h"
@@ -121,6 +122,83 @@ TEST(ToneFollower, aClickOnTheFollowedClickedBarAgainGoesBackToTheFarthest) {
     EXPECT_EQ(follower.update(s, 200).channel, 2);
     follower.choose(9);
     EXPECT_EQ(follower.clicked(), 0);
+}
+
+using Target = ToneFollower::GuideTarget;
+
+struct GuidedStep {
+    std::int64_t ms;
+    std::optional<Target> guide;
+    int screw;  // followed; -1 for none
+    int channel;
+    Sound sound;
+    bool cue;
+    int pitchMbar;  // the deviation the pitch says
+};
+
+TEST(ToneFollower, whileTheGuideRunsTheToneFollowsTheCurrentScrewAndCuesEachChange) {
+    const Sound B = Sound::Beeps, S = Sound::Steady, Q = Sound::Silent;
+    const Target done{-1, 0.0, true}, waiting{-1, 0.0, false};
+    struct GuidedScenario {
+        const char* what;
+        int clicked;
+        std::vector<GuidedStep> steps;
+    };
+    const GuidedScenario scenarios[] = {
+        {"the screw's difference, a whole mbar away from zero, whatever the channels show",
+         0,
+         {{0, Target{0, 7.5}, 0, 0, B, false, 8},
+          {100, Target{0, 4.2}, 0, 0, S, false, 5},
+          {200, Target{0, 5.5}, 0, 0, S, false, 6},
+          {300, Target{0, -6.1}, 0, 0, B, false, -7},
+          {400, Target{0, -0.4}, 0, 0, S, false, -1},
+          {500, Target{0, 0.0}, 0, 0, S, false, 0}}},
+        {"moving on and going back sound the cue, and the new screw is judged afresh",
+         0,
+         {{0, Target{0, -8}, 0, 0, B, false, -8},
+          {100, Target{0, 3}, 0, 0, S, false, 3},
+          {200, Target{1, 9}, 1, 0, B, true, 9},
+          {300, Target{1, 4}, 1, 0, S, false, 4},
+          {400, Target{0, 5.5}, 0, 0, B, true, 6},
+          {500, Target{0, 5.5}, 0, 0, B, false, 6}}},
+        {"done cues once and holds one steady tone; leaving done cues again",
+         0,
+         {{0, Target{1, 2}, 1, 0, S, false, 2},
+          {100, done, -1, 0, S, true, 0},
+          {200, done, -1, 0, S, false, 0},
+          {300, Target{1, -8}, 1, 0, B, true, -8}}},
+        {"waiting is silent, and the screw after a wait comes without a cue",
+         0,
+         {{0, waiting, -1, 0, Q, false, 0},
+          {100, Target{2, 9}, 2, 0, B, false, 9},
+          {200, waiting, -1, 0, Q, false, 0},
+          {300, Target{2, 9}, 2, 0, B, false, 9}}},
+        {"after the guide the channels have the tone again, without a cue",
+         0,
+         {{0, Target{2, 3}, 2, 0, S, false, 3}, {100, std::nullopt, -1, 2, B, false, 12}}},
+        {"a clicked channel waits until the guide ends",
+         4,
+         {{0, Target{0, -9}, 0, 0, B, false, -9},
+          {100, done, -1, 0, S, true, 0},
+          {200, std::nullopt, -1, 4, S, false, 0}}},
+    };
+    for (const GuidedScenario& sc : scenarios) {
+        ToneFollower follower;
+        follower.choose(sc.clicked);
+        for (const GuidedStep& st : sc.steps) {
+            SCOPED_TRACE(testing::Message() << sc.what << ", at " << st.ms << " ms");
+            // Channel 2 far off and channel 4 within: what a channel choice would follow.
+            const ToneFollower::Step step =
+                follower.update(snapshot({0, 12, 8, 0}), st.ms, st.guide);
+            EXPECT_EQ(step.screw, st.screw);
+            EXPECT_EQ(step.channel, st.channel);
+            EXPECT_EQ(step.tone.sound, st.sound);
+            EXPECT_EQ(step.cue, st.cue);
+            if (st.sound != Q) {
+                EXPECT_FLOAT_EQ(step.tone.frequencyHz, float(zk::tone::pitchOf(st.pitchMbar)));
+            }
+        }
+    }
 }
 
 // What the ear hears of a deviation that flickers between the tolerance and one above it, as

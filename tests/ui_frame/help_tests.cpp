@@ -148,8 +148,11 @@ class HelpTests : public QObject {
             else
                 wanted << name + ".pdf";
         }
+        // The guide's document is built in both languages whether or not a button opens it yet.
+        wanted << "Guide-de.pdf"
+               << "Guide-en.pdf";
         wanted.removeDuplicates();
-        QCOMPARE(wanted.size(), 19);
+        QCOMPARE(wanted.size(), 21);
         for (const QString& name : wanted) {
             QFile f(built.filePath(name));
             QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(f.fileName()));

@@ -147,6 +147,39 @@ class ReportTest : public QObject {
                      qPrintable(QString(row) + "\n" + text));
     }
 
+    // With the screw layout known, a row per screw: its name and sides, the difference before
+    // and after with its sign and decimal comma, and whether the after is within the tolerance.
+    void theScrewTableHasEachScrewsDifferenceBeforeAndAfter() {
+        if (!zk::test::havePdfToText()) QSKIP("pdftotext (poppler-utils) is not installed");
+        QTemporaryDir dir;
+        ReportInput in = fixture(dir.path());
+        const QString plain = dir.filePath("plain.pdf");
+        QVERIFY(writeReportPdf(plain, in, [](const char* n) {
+                    return historyText(nullptr, n);
+                }).isEmpty());
+        QVERIFY2(!zk::test::pdfText(plain).contains("(1 : 2)"), "no layout, no screw table");
+        in.visit.before->value.channels[2] = {true, 243, -7};
+        in.visit.before->value.channels[3] = {true, 250, 0};
+        KeptState& after = in.visit.after->value;
+        after.channels[0] = {true, 257, 7};
+        after.channels[2] = {true, 252, 2};
+        after.channels[3] = {true, 250, 0};
+        after.screws = keptScrewsOf(zk::guide::linkedFourLayout(), after);
+        const QString pdf = dir.filePath("screws.pdf");
+        QVERIFY(writeReportPdf(pdf, in, [](const char* n) {
+                    return historyText(nullptr, n);
+                }).isEmpty());
+        const QString text = zk::test::pdfText(pdf);
+        const char* rows[] = {
+            R"(A \(1 : 2\)\s+\+25\s+\+9\s+nicht eingehalten)",
+            R"(B \(3 : 4\)\s+-7\s+\+2\s+eingehalten)",
+            R"(C \(1\+2 : 3\+4\)\s+\+3\s+\+1,5\s+eingehalten)",
+        };
+        for (const char* row : rows)
+            QVERIFY2(QRegularExpression(row).match(text).hasMatch(),
+                     qPrintable(QString(row) + "\n" + text));
+    }
+
     // The title and a workshop name of 60 characters share no spot of the rendered page.
     void aLongWorkshopNameRunsUnderNothing() {
         if (!zk::test::havePdfToText()) QSKIP("pdftotext (poppler-utils) is not installed");

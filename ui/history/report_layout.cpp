@@ -9,7 +9,9 @@
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <algorithm>
+#include <cmath>
 
+#include "history/visit_screws.h"
 #include "ui/history/before_after_chart.h"
 
 namespace zk::ui::history {
@@ -267,6 +269,46 @@ class ReportBuilder {
                {text_("histToleranceCaption"), before + toleranceCell(v.before)},
                {QString(), after + toleranceCell(v.after)}},
               {0.16, 0.84}, false);
+        screws();
+    }
+
+    // A screw's difference to 0.1 mbar with its sign; "off" when a channel it names was off.
+    QString differenceCell(const std::optional<double>& mbar, bool kept) const {
+        if (!mbar) return kept ? text_("histInactive") : QStringLiteral("–");
+        const double tenths = std::round(*mbar * 10) / 10;
+        const QString number = tenths == std::trunc(tenths)
+                                   ? QString::number(static_cast<int>(tenths))
+                                   : QString::number(tenths, 'f', 1);
+        return localNumber(tenths > 0 ? QLatin1Char('+') + number : number, text_);
+    }
+
+    // The engine's adjusting screws, when their layout was known: each screw's difference before
+    // and after, and whether the after lies within its tolerance.
+    void screws() {
+        const auto& v = in_.visit;
+        const std::vector<zk::history::ScrewRow> screwRows = zk::history::screwRowsOf(v);
+        if (screwRows.empty()) return;
+        const QString difference = QLatin1Char(' ') + text_("histDeviation") +
+                                   QStringLiteral(" (") + text_("histMbar") + QLatin1Char(')');
+        std::vector<QStringList> rows{{QString(), text_("histBefore") + difference,
+                                       text_("histAfter") + difference,
+                                       text_("histToleranceCaption")}};
+        for (const zk::history::ScrewRow& r : screwRows) {
+            QStringList sides;
+            for (const zk::guide::CylinderSet set : {r.screw.side, r.screw.against}) {
+                QStringList numbers;
+                for (const int c : set.list()) numbers << QString::number(c);
+                sides << numbers.join(QLatin1Char('+'));
+            }
+            const QString verdict =
+                !r.withinAfter ? QStringLiteral("–")
+                               : text_(*r.withinAfter ? "histToleranceMet" : "histToleranceMissed");
+            rows.push_back({QString::fromStdString(r.screw.name) + QStringLiteral(" (") +
+                                sides.join(QStringLiteral(" : ")) + QLatin1Char(')'),
+                            differenceCell(r.before, v.before.has_value()),
+                            differenceCell(r.after, v.after.has_value()), verdict});
+        }
+        table(rows, {0.3, 0.22, 0.22, 0.26}, true);
     }
 
     void faults() {

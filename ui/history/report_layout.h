@@ -2,9 +2,10 @@
 // The workshop report of a vehicle's latest visit, laid out on pages of any paged device (the
 // PDF file, the printer, the print preview): the workshop's lines, the title and the dates, the
 // vehicle data, the before/after chart and table with engine speed, reference and tolerance, the
-// fault codes read and cleared, the kept readings, the mechanic's notes, up to four pictures as
-// thumbnails, a line for date and signature; on every page the registration and the date above
-// and the page number below. Numbers follow the report's language (decimal comma or point).
+// adjusting screws' differences before and after when their layout was known, the fault codes read
+// and cleared, the kept readings, the mechanic's notes, up to four pictures as thumbnails, a line
+// for date and signature; on every page the registration and the date above and the page number
+// below. Numbers follow the report's language (decimal comma or point).
 #include <QDateTime>
 #include <QImage>
 #include <QString>
