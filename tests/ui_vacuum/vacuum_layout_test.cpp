@@ -4,6 +4,7 @@
 #include "ui/kit/axis_format.h"
 #include "ui/vacuum/vacuum_layout.h"
 
+using namespace zk::ui;
 using namespace zk::ui::vacuum;
 
 class VacuumLayoutTest : public QObject {

@@ -19,6 +19,7 @@
 #include "vacuum/vacuum_pipeline.h"
 
 using namespace zk::ui;
+using namespace zk::ui;
 using namespace zk::ui::vacuum;
 using zk::vacuum::ChannelRow;
 

@@ -39,7 +39,7 @@ QRectF barBetween(double left, double width, double y0, double y1) {
 }
 
 QColor afterColour(std::size_t j, bool paper) {
-    const QColor c = zk::ui::vacuum::kBarColors[j];
+    const QColor c = zk::ui::kBarColors[j];
     return paper ? c.darker(j == 0 || j == 3 ? 110 : 160) : c;
 }
 
@@ -102,7 +102,7 @@ void paintChart(QPainter& p, const QRectF& area, const ChartInput& in, const Cha
     const QColor marker = paper ? QColor(0x20, 0x20, 0xC0) : QColor(0xFF, 0xFF, 0x00);
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    p.fillRect(area, paper ? Qt::white : zk::ui::vacuum::kBackWall);
+    p.fillRect(area, paper ? Qt::white : zk::ui::kBackWall);
     QFont font = p.font();
     // On paper the chart is a few centimetres high at the printer's resolution; on screen the
     // numbers stop growing at 24 pixels.
@@ -141,7 +141,7 @@ void paintChart(QPainter& p, const QRectF& area, const ChartInput& in, const Cha
                        QPointF(c.previousRight, *c.previousY));
         }
         // The numbers go over the marker on a patch of background, so it never runs through them.
-        const QColor back = paper ? QColor(Qt::white) : zk::ui::vacuum::kBackWall;
+        const QColor back = paper ? QColor(Qt::white) : zk::ui::kBackWall;
         auto drawBar = [&](const std::optional<QRectF>& r, const QColor& fill, int value) {
             if (!r) return;
             p.fillRect(*r, fill);

@@ -111,9 +111,9 @@ QString HistoryParts::failureText(const AppendResult& r) const {
 void HistoryParts::addControls(const HistorySlots& rows) {
     if (QBoxLayout* row = rows.differential) {
         QWidget* sheet = row->parentWidget();
-        auto* before = vacuum::sheetButton("TabSheet4KeepBefore", "Vorher merken", sheet);
-        auto* after = vacuum::sheetButton("TabSheet4KeepAfter", "Nachher merken", sheet);
-        auto* view = vacuum::sheetButton("TabSheet4BeforeAfter", "Vorher/Nachher", sheet);
+        auto* before = sheetButton("TabSheet4KeepBefore", "Vorher merken", sheet);
+        auto* after = sheetButton("TabSheet4KeepAfter", "Nachher merken", sheet);
+        auto* view = sheetButton("TabSheet4BeforeAfter", "Vorher/Nachher", sheet);
         status_ = new QLabel(sheet);
         status_->setObjectName("TabSheet4KeptStatus");
         status_->setTextFormat(Qt::PlainText);

@@ -102,7 +102,7 @@ std::span<const HistoryText> historyTexts() {
 
 void addHistoryTexts(QWidget* window) {
     for (const HistoryText& t : kTexts)
-        zk::ui::vacuum::addHiddenText(window, t.name, QString::fromUtf8(t.german));
+        zk::ui::addHiddenText(window, t.name, QString::fromUtf8(t.german));
 }
 
 QString historyText(const QWidget* anywhere, const char* name) {

@@ -55,7 +55,7 @@ void Instruments::connectSheets() {
     if (TemperatureSheet* s = pages_.temperatureSheet)
         connect(s, &TemperatureSheet::printRequested, this, [this] {
             if (TemperaturePage* p = pages_.temperature)
-                vacuum::printChart(p->chart(), services_.vehicleTitle(), false, window_);
+                printChart(p->chart(), services_.vehicleTitle(), false, window_);
         });
 }
 

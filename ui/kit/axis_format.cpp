@@ -3,7 +3,7 @@
 #include <QLocale>
 #include <cmath>
 
-namespace zk::ui::vacuum {
+namespace zk::ui {
 
 namespace {
 // "#,##0.###": grouped, up to three decimals, no trailing zeros.
@@ -42,4 +42,4 @@ QString NumberTicker::getTickLabel(double tick, const QLocale&, QChar, int) {
     return style_ == Style::Vacuum ? vacuumNumber(tick) : plainNumber(tick);
 }
 
-}  // namespace zk::ui::vacuum
+}  // namespace zk::ui

@@ -5,7 +5,7 @@
 #include <qcustomplot.h>
 #include <QString>
 
-namespace zk::ui::vacuum {
+namespace zk::ui {
 
 QString vacuumNumber(double value);  // "- 1.000", "- 12,5", "0", "+ 3"
 QString plainNumber(double value);   // "1.500 " (with the trailing blank of the X axis labels)
@@ -24,4 +24,4 @@ class NumberTicker : public QCPAxisTickerFixed {
     Style style_;
 };
 
-}  // namespace zk::ui::vacuum
+}  // namespace zk::ui

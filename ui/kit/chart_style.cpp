@@ -4,7 +4,7 @@
 
 #include "ui/kit/chart_print.h"
 
-namespace zk::ui::vacuum {
+namespace zk::ui {
 
 namespace {
 void styleAxis(QCPAxis* axis) {
@@ -87,11 +87,11 @@ void printChart(QCustomPlot* chart, const QString& title, bool keepEmptyTitle, Q
     chart->replot();
 }
 
-}  // namespace zk::ui::vacuum
+}  // namespace zk::ui
 
 #include "ui/kit/axis_format.h"
 
-namespace zk::ui::vacuum {
+namespace zk::ui {
 
 QCustomPlot* makeChannelBarChart(const QString& objectName, const QString& xText, double yMin,
                                  double yMax, double yStep, QWidget* parent) {
@@ -116,4 +116,4 @@ QCustomPlot* makeChannelBarChart(const QString& objectName, const QString& xText
     return chart;
 }
 
-}  // namespace zk::ui::vacuum
+}  // namespace zk::ui

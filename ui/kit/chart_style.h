@@ -6,7 +6,7 @@
 #include <QString>
 #include <array>
 
-namespace zk::ui::vacuum {
+namespace zk::ui {
 
 inline const std::array<QColor, 4> kBarColors{QColor(0xFF, 0x00, 0x00), QColor(0x00, 0xFF, 0x00),
                                               QColor(0x00, 0xFF, 0xFF), QColor(0xFF, 0x80, 0x00)};
@@ -27,13 +27,13 @@ void replotIfVisible(QCustomPlot* chart);
 // rather than being removed (log).
 void printChart(QCustomPlot* chart, const QString& title, bool keepEmptyTitle, QWidget* parent);
 
-}  // namespace zk::ui::vacuum
+}  // namespace zk::ui
 
-namespace zk::ui::vacuum {
+namespace zk::ui {
 
 // A bar chart over the four channels: X 0.4..4.6 with the labels "1".."4" and xText below,
 // Y fixed yMin..yMax with vacuum labels every yStep and "mBar" at the top left.
 QCustomPlot* makeChannelBarChart(const QString& objectName, const QString& xText, double yMin,
                                  double yMax, double yStep, QWidget* parent);
 
-}  // namespace zk::ui::vacuum
+}  // namespace zk::ui

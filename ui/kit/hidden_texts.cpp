@@ -1,7 +1,7 @@
 #include "ui/kit/hidden_texts.h"
 #include "ui/kit/plain_text.h"
 
-namespace zk::ui::vacuum {
+namespace zk::ui {
 
 QLabel* addHiddenText(QWidget* parent, const QString& objectName, const QString& text) {
     auto* label = new QLabel(parent);
@@ -12,4 +12,4 @@ QLabel* addHiddenText(QWidget* parent, const QString& objectName, const QString&
     return label;
 }
 
-}  // namespace zk::ui::vacuum
+}  // namespace zk::ui

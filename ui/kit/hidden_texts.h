@@ -4,9 +4,9 @@
 #include <QLabel>
 #include <QString>
 
-namespace zk::ui::vacuum {
+namespace zk::ui {
 
 // A hidden label named objectName with a default text, child of parent.
 QLabel* addHiddenText(QWidget* parent, const QString& objectName, const QString& text);
 
-}  // namespace zk::ui::vacuum
+}  // namespace zk::ui

@@ -63,8 +63,7 @@ std::span<const MessageText> messageTexts() {
 }
 
 void addMessageTexts(QWidget* window) {
-    for (const MessageText& t : kTexts)
-        vacuum::addHiddenText(window, t.name, QString::fromUtf8(t.german));
+    for (const MessageText& t : kTexts) addHiddenText(window, t.name, QString::fromUtf8(t.german));
 }
 
 QString messageText(const QWidget* anywhere, const char* name) {

@@ -25,7 +25,7 @@ QLabel* makeLabel(const QString& name, const QString& text, QWidget* parent) {
 }
 
 QLabel* makeHiddenLabel(const QString& name, const QString& text, QWidget* parent) {
-    return vacuum::addHiddenText(parent, name, text);  // one kind of hidden text label
+    return addHiddenText(parent, name, text);  // one kind of hidden text label
 }
 
 QLabel* makeHeading(const QString& name, const QString& text, QWidget* parent) {

@@ -5,7 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-namespace zk::ui::vacuum {
+namespace zk::ui {
 
 namespace {
 QPixmap helpPicture() {
@@ -114,4 +114,4 @@ ChannelLedCell::ChannelLedCell(int channel, QWidget* parent) : QWidget(parent) {
     ring_->setVisible(false);
 }
 
-}  // namespace zk::ui::vacuum
+}  // namespace zk::ui

@@ -8,7 +8,7 @@
 
 #include "ui/widgets/lamp.h"
 
-namespace zk::ui::vacuum {
+namespace zk::ui {
 
 // A sheet button; caption shown without its padding blanks.
 QPushButton* sheetButton(const QString& objectName, const QString& caption, QWidget* parent);
@@ -59,4 +59,4 @@ class ChannelLedCell : public QWidget {
     Ring* ring_;
 };
 
-}  // namespace zk::ui::vacuum
+}  // namespace zk::ui

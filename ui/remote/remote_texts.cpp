@@ -28,8 +28,7 @@ constexpr RemoteText kTexts[] = {
 }  // namespace
 
 void addRemoteTexts(QWidget* sheet) {
-    for (const RemoteText& t : kTexts)
-        vacuum::addHiddenText(sheet, t.name, QString::fromUtf8(t.german));
+    for (const RemoteText& t : kTexts) addHiddenText(sheet, t.name, QString::fromUtf8(t.german));
 }
 
 QString remoteText(const QWidget* mainWindow, const char* name) {

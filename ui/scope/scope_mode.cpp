@@ -45,7 +45,7 @@ void ScopeMode::applyColour() {
     QPen pen = curve->pen();
     pen.setColor(sheet_.curveColour()->colour());
     curve->setPen(pen);
-    vacuum::replotIfVisible(page_.chart());
+    replotIfVisible(page_.chart());
 }
 
 void ScopeMode::applyWidth() {
@@ -53,11 +53,11 @@ void ScopeMode::applyWidth() {
     QPen pen = curve->pen();
     pen.setWidth(sheet_.curveWidth()->value());
     curve->setPen(pen);
-    vacuum::replotIfVisible(page_.chart());
+    replotIfVisible(page_.chart());
 }
 
 void ScopeMode::print() {
-    vacuum::printChart(page_.chart(), services_.vehicleTitle(), false, page_.window());
+    printChart(page_.chart(), services_.vehicleTitle(), false, page_.window());
 }
 
 void ScopeMode::setTimebaseCaption(std::string_view caption) {
@@ -88,7 +88,7 @@ void ScopeMode::setCurve(const std::vector<zk::modes::SweepPoint>& points) {
     }
     page_.chart()->graph(0)->data()->set(data, true);
     if (labels != timeTicker_->ticks()) timeTicker_->setTicks(labels);
-    vacuum::replotIfVisible(page_.chart());
+    replotIfVisible(page_.chart());
 }
 
 void ScopeMode::setRangeCaption(std::string_view caption) {

@@ -33,7 +33,7 @@ ToneToggle::ToneToggle(int sheetNumber, QWidget* parent) : QWidget(parent) {
         "Ein Klick auf einen Balken der Seite Differenzdruck wählt den Kanal, ein zweiter Klick "
         "wählt wieder den Kanal mit der größten Abweichung."));
     channel_->setStyleSheet("QLabel { font-weight: bold; color: #1F3B6E; }");
-    no_device_ = zk::ui::vacuum::addHiddenText(
+    no_device_ = zk::ui::addHiddenText(
         this, QStringLiteral("ToneNoDevice%1").arg(sheetNumber),
         QStringLiteral("Kein Audiogerät gefunden: der Ton ist nicht verfügbar."));
     row->addWidget(box_);
