@@ -13,6 +13,7 @@
 #include "app/placement.h"
 #include "app/read_only_folder.h"
 #include "app/screw_input.h"
+#include "app/screw_panel.h"
 #include "app/settings_store.h"
 #include "app/start_messages.h"
 #include "app/window_placement.h"
@@ -160,15 +161,28 @@ int main(int argc, char** argv) {
         settings.sync();
     });
 
-    // The simulated engine's screws also turn by lines piped to the program.
+    // The simulated engine's screws turn in a tool window beside the main window (which owns
+    // it, so it goes with it) and by lines piped to the program.
     auto* simulated = dynamic_cast<zk::sim::SimDriver*>(driver.get());
+    zk::app::ScrewPanel* screws = nullptr;
+    if (simulated)
+        screws = new zk::app::ScrewPanel(
+            *simulated, [&window] { return window.languageIndex() == 1; }, &window);
     if (simulated && zk::app::screwCommandsFromStandardInput())
-        zk::app::readScrewCommands(STDIN_FILENO, *simulated, window, [](const std::string& text) {
-            std::fprintf(stderr, "zelkor2: %s\n", text.c_str());
-        });
+        zk::app::readScrewCommands(STDIN_FILENO, *simulated, window,
+                                   [screws](const std::string& text) {
+                                       std::fprintf(stderr, "zelkor2: %s\n", text.c_str());
+                                       screws->refresh();
+                                   });
 
     closeOnSignals(window);
     window.show();
+    if (screws) {
+        screws->adjustSize();
+        screws->move(zk::app::besideWindow(window.frameGeometry(), screws->frameSize(),
+                                           zk::app::screenAreas()));
+        screws->show();
+    }
     app.exec();
     return 0;
 }

@@ -9,6 +9,22 @@ namespace {
 // How much of the window must show on one screen for the user to reach it.
 constexpr int kReachableWidth = 100;
 constexpr int kReachableHeight = 50;
+// The gap between a window and a tool window placed beside it.
+constexpr int kBesideGap = 8;
+
+QRect screenHolding(const QRect& frame, const ScreenAreas& areas) {
+    QRect best = areas.primary;
+    int most = 0;
+    for (const QRect& screen : areas.screens) {
+        const QRect shared = screen.intersected(frame);
+        const int area = shared.isEmpty() ? 0 : shared.width() * shared.height();
+        if (area > most) {
+            most = area;
+            best = screen;
+        }
+    }
+    return best;
+}
 }  // namespace
 
 ScreenAreas screenAreas() {
@@ -30,6 +46,18 @@ QRect onScreen(const QRect& stored, const ScreenAreas& areas) {
     QRect moved(QPoint(0, 0), stored.size().boundedTo(areas.primary.size()));
     moved.moveCenter(areas.primary.center());
     return moved;
+}
+
+QPoint besideWindow(const QRect& frame, const QSize& size, const ScreenAreas& areas) {
+    const QRect screen = screenHolding(frame, areas);
+    int x = frame.right() + 1 + kBesideGap;
+    if (x + size.width() - 1 > screen.right()) {
+        x = frame.left() - kBesideGap - size.width();
+        if (x < screen.left()) x = screen.left();
+    }
+    const int lowest = screen.bottom() + 1 - size.height();
+    const int y = std::max(screen.top(), std::min(frame.top(), lowest));
+    return {x, y};
 }
 
 }  // namespace zk::app

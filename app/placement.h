@@ -3,7 +3,9 @@
 // window has no title-bar buttons, so a window stored on a monitor since unplugged (or a hand-
 // edited value) could never be reached again: such a placement is moved onto the primary screen.
 #include <QList>
+#include <QPoint>
 #include <QRect>
+#include <QSize>
 
 namespace zk::app {
 
@@ -18,5 +20,10 @@ ScreenAreas screenAreas();
 // `stored` unchanged when enough of it lies on some screen to be grabbed and moved; otherwise the
 // same size (shrunk to fit when larger) centred on the primary screen's available area.
 QRect onScreen(const QRect& stored, const ScreenAreas& areas);
+
+// Where a small tool window of `size` goes beside a window whose frame is `frame`: to its right,
+// else to its left, else at the left edge of the screen area holding most of the frame (over
+// the page area rather than the side panel's buttons); never above or below that area.
+QPoint besideWindow(const QRect& frame, const QSize& size, const ScreenAreas& areas);
 
 }  // namespace zk::app

@@ -121,6 +121,30 @@ TEST(Placement, aWindowOffEveryScreenMovesOntoThePrimaryScreen) {
     }
 }
 
+TEST(Placement, aToolWindowGoesBesideTheWindowOnTheScreenHoldingIt) {
+    const zk::app::ScreenAreas two{QRect(0, 0, 1920, 1040),
+                                   {QRect(0, 0, 1920, 1040), QRect(1920, 0, 1280, 1024)}};
+    const QSize panel(300, 200);
+    struct Case {
+        const char* what;
+        QRect frame;
+        QPoint expected;
+    };
+    const Case cases[] = {
+        {"room on the right", QRect(100, 100, 800, 600), QPoint(908, 100)},
+        {"no room on the right, room on the left", QRect(1000, 100, 800, 600), QPoint(692, 100)},
+        {"filling the screen: at its left edge", QRect(0, 0, 1920, 1040), QPoint(0, 0)},
+        {"no room on the second screen: its own left edge", QRect(2200, 50, 900, 600),
+         QPoint(1920, 50)},
+        {"low on the screen: lifted to fit", QRect(100, 950, 800, 80), QPoint(908, 840)},
+        {"top above the screen: brought down", QRect(100, -40, 800, 600), QPoint(908, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(zk::app::besideWindow(c.frame, panel, two), c.expected);
+    }
+}
+
 TEST(DataFolders, missingFoldersAreMadeAndExistingContentsStay) {
     QTemporaryDir docs;
     QDir(docs.path()).mkpath("ZELKOR-II/Vehicles");
