@@ -61,13 +61,13 @@ void GuideParts::begin() {
             return;
         }
         if (!panel_) return;
+        panel_->setChooserVisible(true);
+        chooser->setLastUsed(std::nullopt);
+        chooser->setLayout(std::nullopt);
         if (read.fault == zk::guide::ReadFault::Missing)
             panel_->showNote("msgGuideNoLayout");
         else
             panel_->showNote("msgGuideLayoutDamaged", readFaultText(panel_, read));
-        panel_->setChooserVisible(true);
-        chooser->setLastUsed(std::nullopt);
-        chooser->setLayout(std::nullopt);
         return;
     }
     if (!panel_) return;
