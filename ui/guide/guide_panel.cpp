@@ -83,7 +83,11 @@ GuidePanel::GuidePanel(QWidget* parent) : QWidget(parent) {
     chooser_ = new LayoutChooser(true, this);
     chooser_->hide();
     layout->addWidget(chooser_);
+}
+
+void GuidePanel::showEvent(QShowEvent* event) {
     word();
+    QWidget::showEvent(event);
 }
 
 QString GuidePanel::text(const char* name) const {

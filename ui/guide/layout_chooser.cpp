@@ -39,11 +39,13 @@ LayoutChooser::LayoutChooser(bool offerNone, QWidget* parent)
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
     caption_ = new QLabel(this);
+    caption_->setObjectName("GuideLayoutCaption");
     caption_->setTextFormat(Qt::PlainText);
     preset_ = new QComboBox(this);
     preset_->setObjectName("GuidePreset");
     preset_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     referenceCaption_ = new QLabel(this);
+    referenceCaption_->setObjectName("GuideReferenceCaption");
     referenceCaption_->setTextFormat(Qt::PlainText);
     reference_ = new QSpinBox(this);
     reference_->setObjectName("GuideReference");
@@ -65,7 +67,7 @@ LayoutChooser::LayoutChooser(bool offerNone, QWidget* parent)
     grid->addWidget(table_, 2, 0, 1, 4);
     grid->addWidget(fault_, 3, 0, 1, 4);
     grid->setColumnStretch(3, 1);
-    retranslate();
+    fillItems();
     choose(offerNone_ ? None : Linked);
     connect(preset_, &QComboBox::currentIndexChanged, this, [this] {
         if (filling_) return;
@@ -90,15 +92,19 @@ void LayoutChooser::fillItems() {
     filling_ = true;
     const Choice current = preset_->count() ? choice() : (offerNone_ ? None : Linked);
     preset_->clear();
-    auto add = [this](const QString& text, Choice c) { preset_->addItem(text, int(c)); };
-    if (offerNone_) add(guideText(this, "msgGuidePresetNone"), None);
-    add(guideText(this, "msgGuidePresetTwo"), Two);
-    const QString bypass = guideText(this, "msgGuidePresetBypass");
-    add(bypass.arg(3).arg(std::min(reference_->value(), 3)), Bypass3);
-    add(bypass.arg(4).arg(reference_->value()), Bypass4);
-    add(guideText(this, "msgGuidePresetLinked"), Linked);
-    add(guideText(this, "msgGuidePresetCustom"), Custom);
-    if (lastUsed_) add(guideText(this, "msgGuideLastUsed"), LastUsed);
+    // Worded once shown: the language files never see these texts, formed from msgGuide...
+    auto add = [this](const char* key, Choice c, int cylinders = 0) {
+        QString text = worded_ ? guideText(this, key) : QString();
+        if (cylinders > 0) text = text.arg(cylinders).arg(std::min(reference_->value(), cylinders));
+        preset_->addItem(text, int(c));
+    };
+    if (offerNone_) add("msgGuidePresetNone", None);
+    add("msgGuidePresetTwo", Two);
+    add("msgGuidePresetBypass", Bypass3, 3);
+    add("msgGuidePresetBypass", Bypass4, 4);
+    add("msgGuidePresetLinked", Linked);
+    add("msgGuidePresetCustom", Custom);
+    if (lastUsed_) add("msgGuideLastUsed", LastUsed);
     const int at = preset_->findData(int(current));
     preset_->setCurrentIndex(at >= 0 ? at : 0);
     filling_ = false;
@@ -243,7 +249,15 @@ void LayoutChooser::retranslate() {
 
 void LayoutChooser::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange) retranslate();
+    if (event->type() == QEvent::LanguageChange && worded_) retranslate();
+}
+
+void LayoutChooser::showEvent(QShowEvent* event) {
+    if (!worded_) {
+        worded_ = true;
+        retranslate();
+    }
+    QWidget::showEvent(event);
 }
 
 }  // namespace zk::ui::guide

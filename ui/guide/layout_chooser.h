@@ -41,6 +41,7 @@ class LayoutChooser : public QWidget {
 
   protected:
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
   private:
     enum Choice { None, Two, Bypass3, Bypass4, Linked, Custom, LastUsed };
@@ -61,6 +62,7 @@ class LayoutChooser : public QWidget {
     QTableWidget* table_;
     QLabel* fault_;
     bool filling_ = false;
+    bool worded_ = false;  // texts are formed from the first show on
 };
 
 }  // namespace zk::ui::guide
