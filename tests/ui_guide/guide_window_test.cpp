@@ -251,9 +251,7 @@ class GuideWindowTest : public QObject {
         QCOMPARE(shown(*w), "Schraube A (Zylinder 1 gegen 2) | 0 mbar – halten");
         report(driver, 2100, {100, 100, 100, 110});
         QCOMPARE(shown(*w), "Schraube B (Zylinder 3 gegen 4) | -10 mbar – Differenz anheben");
-        QVERIFY(
-            panel(*w)->screwList()->text().contains("Schraube A (Zylinder 1 gegen 2):  0 "
-                                                    "mbar – eingestellt"));
+        QVERIFY(panel(*w)->screwList()->text().contains("A  1 gegen 2:  0 mbar – eingestellt"));
 
         // Setting B pushed A out; a short excursion is noise, a lasting one sends it back.
         report(driver, 2200, {108, 100, 100, 100});

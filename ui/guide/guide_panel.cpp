@@ -44,7 +44,7 @@ QString mbarText(double mbar) {
 
 GuidePanel::GuidePanel(QWidget* parent) : QWidget(parent) {
     setObjectName("GuidePanel");
-    setAutoFillBackground(true);
+    setAttribute(Qt::WA_StyledBackground, true);
     setStyleSheet(
         "#GuidePanel { background: #f4f1e4; } #GuidePanel QLabel { color: #101010; }"
         "#GuideCurrentScrew { color: #0b2a6f; }");
@@ -60,8 +60,8 @@ GuidePanel::GuidePanel(QWidget* parent) : QWidget(parent) {
     layout->addLayout(head);
     auto* columns = new QHBoxLayout;
     auto* left = new QVBoxLayout;
-    screw_ = plainLabel("GuideCurrentScrew", this, 20, true);
-    difference_ = plainLabel("GuideCurrentDifference", this, 20, true);
+    screw_ = plainLabel("GuideCurrentScrew", this, 18, true);
+    difference_ = plainLabel("GuideCurrentDifference", this, 18, true);
     progress_ = new QProgressBar(this);
     progress_->setObjectName("GuideProgress");
     progress_->setRange(0, int(zk::guide::kSettleTime.count()));
@@ -75,7 +75,7 @@ GuidePanel::GuidePanel(QWidget* parent) : QWidget(parent) {
     left->addWidget(tolerance_);
     left->addWidget(message_);
     left->addStretch(1);
-    list_ = plainLabel("GuideScrewList", this, 11);
+    list_ = plainLabel("GuideScrewList", this, 10);
     list_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     columns->addLayout(left, 3);
     columns->addWidget(list_, 2);
@@ -122,9 +122,10 @@ QString GuidePanel::screwLine(const ScrewStep& step) const {
     const QString name = QString::fromStdString(screw.name);
     if (!step.difference.measurable)
         return text("msgGuideNotMeasurable").arg(name).arg(step.difference.switchedOff);
-    QString line =
-        text("msgGuideScrew").arg(name, cylindersText(screw.side), cylindersText(screw.against));
-    line += QStringLiteral(":  %1 mbar").arg(mbarText(step.difference.mbar));
+    // Short, beside the large current screw: "A  1 gegen 2:  -4 mbar".
+    QString line = QStringLiteral("%1  %2 %3 %4:  %5 mbar")
+                       .arg(name, cylindersText(screw.side), text("msgGuideAgainst"),
+                            cylindersText(screw.against), mbarText(step.difference.mbar));
     if (step.set) line += QStringLiteral(" – ") + text("msgGuideScrewSet");
     return (step.screw == shown_->status.current ? QStringLiteral("▶ ") : QStringLiteral("   ")) +
            line;

@@ -16,6 +16,7 @@ GuideParts::GuideParts(zk::vacuum::VacuumPipeline& pipeline, GuideHooks hooks,
         button_ = zk::ui::vacuum::sheetButton("GuideButton4", QStringLiteral("Führung"),
                                               rows.sheetRow->parentWidget());
         button_->setCheckable(true);
+        button_->setStyleSheet("QPushButton:checked { background: #f0c040; font-weight: bold; }");
         rows.sheetRow->addWidget(button_);
         connect(button_, &QPushButton::clicked, this, &GuideParts::toggle);
     }
