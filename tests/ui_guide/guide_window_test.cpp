@@ -284,15 +284,17 @@ class GuideWindowTest : public QObject {
         makeVehicle();
         QFile damaged(vehicle() + "/Screws.json");
         QVERIFY(damaged.open(QIODevice::WriteOnly));
-        damaged.write("{\"version\": 1, \"screws\": [{\"name\": \"A\", \"cylinders\": [7]");
+        damaged.write("{\"version\": 1, \"preset\": \"custom\", \"screws\": "
+                      "[{\"name\": \"A\", \"cylinders\": [7], \"against\": [1]}]}");
         damaged.close();
         zk::test::FakeDriver driver;
         driver.devices = {{"ZELKOR-II USB", "1"}};
         auto w = window(driver, vehicle());
         pressGuide(*w);
         QVERIFY(!w->guide().running());
-        QVERIFY2(panel(*w)->message()->text().contains("beschädigt") &&
-                     panel(*w)->message()->text().contains("Screws.json"),
+        QVERIFY2(panel(*w)->message()->text().startsWith(
+                     "Die Schraubenanordnung dieses Fahrzeugs ist beschädigt und wurde nicht "
+                     "geladen (Datei Screws.json: Schraube 1: Zylinder müssen 1 bis 4 sein"),
                  qPrintable(panel(*w)->message()->text()));
         QVERIFY(panel(*w)->chooser()->isVisible());
         choosePreset(panel(*w)->chooser(), "Vier Zylinder");

@@ -52,6 +52,15 @@ constexpr GuideText kTexts[] = {
     {"msgGuideFaultOverlap", "Schraube %1: ein Zylinder auf beiden Seiten"},
     {"msgGuideFaultCylinder", "Schraube %1: Zylinder müssen 1 bis 4 sein"},
     {"msgGuideFileFault", "Datei %1: %2"},
+    {"msgGuideFileMissing", "fehlt"},
+    {"msgGuideFileNotAFile", "keine gewöhnliche Datei"},
+    {"msgGuideFileNotReadable", "nicht lesbar"},
+    {"msgGuideFileTooLarge", "zu groß"},
+    {"msgGuideFileNotJson", "kein gültiges JSON"},
+    {"msgGuideFileWrongShape", "Wert der falschen Art"},
+    {"msgGuideFileUnknownKey", "unbekannter Schlüssel"},
+    {"msgGuideFileUnknownVersion", "unbekannte Version"},
+    {"msgGuideFileUnknownPreset", "unbekannte Vorgabe"},
 };
 
 }  // namespace
@@ -106,44 +115,43 @@ QString layoutFaultText(const QWidget* anywhere, const zk::guide::LayoutCheck& c
 }
 
 namespace {
-// The file's faults are named as the file names things: the key or value at fault.
-const char* readFaultWord(zk::guide::ReadFault fault) {
+// The text naming what is wrong with a layout file; null where the fault has words of its own.
+const char* readFaultKey(zk::guide::ReadFault fault) {
     using zk::guide::ReadFault;
     switch (fault) {
-        case ReadFault::None:
-            return "";
         case ReadFault::Missing:
-            return "missing";
+            return "msgGuideFileMissing";
         case ReadFault::NotAFile:
-            return "not a regular file";
+            return "msgGuideFileNotAFile";
         case ReadFault::NotReadable:
-            return "not readable";
+            return "msgGuideFileNotReadable";
         case ReadFault::TooLarge:
-            return "too large";
+            return "msgGuideFileTooLarge";
         case ReadFault::NotJson:
-            return "not JSON";
+            return "msgGuideFileNotJson";
         case ReadFault::WrongShape:
-            return "value of the wrong kind";
+            return "msgGuideFileWrongShape";
         case ReadFault::UnknownKey:
-            return "unknown key";
+            return "msgGuideFileUnknownKey";
         case ReadFault::UnknownVersion:
-            return "unknown version";
+            return "msgGuideFileUnknownVersion";
         case ReadFault::UnknownPreset:
-            return "unknown preset";
+            return "msgGuideFileUnknownPreset";
+        case ReadFault::None:
         case ReadFault::BadCylinder:
-            return "cylinder not 1..4";
         case ReadFault::BadLayout:
-            return "layout refused";
+            return nullptr;
     }
-    return "";
+    return nullptr;
 }
 }  // namespace
 
 QString readFaultText(const QWidget* anywhere, const zk::guide::LayoutRead& read) {
-    QString what = QString::fromLatin1(readFaultWord(read.fault));
+    const char* key = readFaultKey(read.fault);
+    QString what = key ? guideText(anywhere, key) : QString();
     if (read.fault == zk::guide::ReadFault::BadLayout)
         what = layoutFaultText(anywhere, read.check);
-    else if (read.fault == zk::guide::ReadFault::BadCylinder && read.screw >= 0)
+    else if (read.fault == zk::guide::ReadFault::BadCylinder)
         what = guideText(anywhere, "msgGuideFaultCylinder").arg(read.screw + 1);
     if (!read.detail.empty()) what += ": " + QString::fromStdString(read.detail);
     if (read.screw >= 0 && read.fault != zk::guide::ReadFault::BadLayout &&
