@@ -284,8 +284,9 @@ class GuideWindowTest : public QObject {
         makeVehicle();
         QFile damaged(vehicle() + "/Screws.json");
         QVERIFY(damaged.open(QIODevice::WriteOnly));
-        damaged.write("{\"version\": 1, \"preset\": \"custom\", \"screws\": "
-                      "[{\"name\": \"A\", \"cylinders\": [7], \"against\": [1]}]}");
+        damaged.write(
+            "{\"version\": 1, \"preset\": \"custom\", \"screws\": "
+            "[{\"name\": \"A\", \"cylinders\": [7], \"against\": [1]}]}");
         damaged.close();
         zk::test::FakeDriver driver;
         driver.devices = {{"ZELKOR-II USB", "1"}};
