@@ -28,6 +28,7 @@
 #include "ui/guide/guide_parts.h"
 #include "ui/guide/layout_chooser.h"
 #include "ui/shell/main_window.h"
+#include "ui/tone/sync_tone.h"
 #include "ui/vehicles/vehicle_dialog.h"
 #include "ui/widgets/numeric_gauge.h"
 #include "vehicles/vehicle_record.h"
@@ -224,12 +225,15 @@ class GuideWindowTest : public QObject {
         QCOMPARE(panel(*w)->currentDifference()->text().section(' ', 0, 0),
                  onScreen(*w, *w->guide().run().layout()));
         QCOMPARE(QString::fromStdString(w->guide().remoteGuide()->screw), remoteScrew);
+        QCOMPARE(w->syncTone().followedChannel(), 0);  // the tone follows the screw, no channel
         // The layout is kept in "other" as the one used last, offered at the next start.
         QCOMPARE(zk::guide::readLayout(other()).layout, *w->guide().run().layout());
         pressGuide(*w);
         QVERIFY(!w->guide().running());
         QVERIFY(!panel(*w)->isVisible());
         QVERIFY(!w->guide().remoteGuide());
+        report(driver, 100, peaks);
+        QVERIFY(w->syncTone().followedChannel() > 0);  // a channel again
         pressGuide(*w);
         QVERIFY(w->guide().running());
         QCOMPARE(shown(*w), expected);
@@ -276,6 +280,8 @@ class GuideWindowTest : public QObject {
         QCOMPARE(int(kept->screws.size()), 3);
         QCOMPARE(kept->screws[2].screw.name, "C");
         QCOMPARE(kept->screws[2].mbar, 0.0);
+        QVERIFY2(w->findChild<QLabel*>("TabSheet4KeptStatus")->text().startsWith("Nachher gemerkt"),
+                 qPrintable(w->findChild<QLabel*>("TabSheet4KeptStatus")->text()));
         QCOMPARE(w->guide().remoteGuide()->done, true);
     }
 
