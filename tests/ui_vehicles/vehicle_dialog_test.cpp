@@ -27,7 +27,7 @@ class VehicleDialogTest : public QObject {
     void fixedSizeDialogWithItsFields() {
         TForm2 d;
         QCOMPARE(d.windowTitle(), QString("Fahrzeug Daten"));
-        QCOMPARE(d.size(), QSize(416, 501));
+        QCOMPARE(d.size(), QSize(416, 701));
         QCOMPARE(d.minimumSize(), d.maximumSize());
         QVERIFY(!(d.windowFlags() & Qt::WindowCloseButtonHint));
         const std::pair<const char*, int> widths[] = {{"Edit1", 169}, {"Edit2", 169},

@@ -38,6 +38,8 @@ struct Rig {
             .showVehiclePage = [this] { controller.FahrzeugeShow(); },
             .showMedia = [this](const QString& f) { media << f; },
             .deleted = nullptr,
+            .editing = nullptr,
+            .saved = nullptr,
         }};
 
     Rig() {

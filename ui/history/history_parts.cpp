@@ -191,6 +191,12 @@ void HistoryParts::showKeptAt(const char* what, const QString& at) {
              [this, what, at] { status_->setText(text("histKeptAt").arg(text(what), at)); });
 }
 
+void HistoryParts::keepGuidedAfter(const zk::vacuum::VacuumSnapshot& s,
+                                   const zk::guide::ScrewLayout& layout) {
+    if (!keeper_.live()) return;  // a recording reaching "done" is not today's state
+    showKept("histAfter", keeper_.keepGuidedAfter(s, layout));
+}
+
 void HistoryParts::keepBefore() {
     keepState(true);
 }

@@ -63,6 +63,10 @@ class HistoryParts : public QObject {
     void keepAfter();
     void keepReading(std::initializer_list<zk::modes::Instrument> instruments);
     void showBeforeAfter();
+    // The guide said "done": its "after" with the layout and each screw's difference, told on the
+    // kept line like any other.
+    void keepGuidedAfter(const zk::vacuum::VacuumSnapshot& snapshot,
+                         const zk::guide::ScrewLayout& layout);
     // "Bericht": the report of the vehicle selected in the tree (else the chosen one; with none,
     // after asking, an anonymous one of "other"). Asks for the odometer reading, the work done
     // and a remark, saves "Report/yyyy-mm-dd-hh-nn.pdf" in the vehicle folder (never over an

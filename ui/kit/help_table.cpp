@@ -31,7 +31,8 @@ constexpr std::array kHelpTable{
     HelpRow{"JvXPButton73", Page::Bremstest, "M13", true, true},
     HelpRow{"JvXPButton3", Page::abslesen, "ABS", false, true},
     HelpRow{"JvXPButton3", Page::absclear, "ABS", false, true},
-    HelpRow{"RemoteHelp", Page::info, "Remote", true, false},  // the remote view's window
+    HelpRow{"RemoteHelp", Page::info, "Remote", true, false},          // the remote view's window
+    HelpRow{"GuideHelp", Page::differenzdruck, "Guide", true, false},  // the guide's panel
 };
 
 // The one document every row of `button` names, or none when the rows differ.

@@ -17,6 +17,7 @@ enum class FeatureSlot {
     Tone,    // the "Ton" row of a vacuum side sheet
     Keep,    // history's "Merken" buttons and kept line
     Report,  // history's "Bericht" on the vehicle page
+    Guide,   // the guide's button on the differential sheet, its panel on the differential page
 };
 
 class FeatureSlots {

@@ -42,6 +42,7 @@ zk::remote::RemoteState remoteState(const RemoteStateSources& sources,
     s.english = sources.english();
     s.view = remoteViewOf(page);
     if (s.view == zk::remote::View::Vacuum) s.vacuum = pipeline.snapshot();
+    if (sources.guide) s.guide = sources.guide();
     for (Instrument i : instrumentsOf(page))
         if (auto r = readings.latest(i)) s.readings.push_back(*r);
     return s;

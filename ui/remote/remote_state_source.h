@@ -14,6 +14,7 @@ struct RemoteStateSources {
     std::function<zk::Page()> page;  // the page shown
     std::function<bool()> live;      // the tester is open or a recording plays
     std::function<bool()> english;   // the program's language
+    std::function<std::optional<zk::remote::RemoteGuide>()> guide;  // while the guide runs
 };
 
 // The view a page has on the phone.

@@ -179,9 +179,13 @@ void TForm1::buildLayout() {
             .page = [this] { return currentPage(); },
             .live = [this] { return state_.deviceOpen.load() || state_.playbackActive; },
             .english = [this] { return languageIndex() == 1; },
+            .guide = [this]() -> std::optional<zk::remote::RemoteGuide> {
+                return parts_->guide ? parts_->guide->remoteGuide() : std::nullopt;
+            },
         },
         this, *this);
     buildHistory();
+    buildGuide();
     parts_->menu_return = std::make_unique<zk::MainMenuReturn>(*parts_->dispatch_target, *parts_);
     connect(&parts_->timer9, &QTimer::timeout, this, [this] { parts_->menu_return->tick(); });
 }
@@ -230,6 +234,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 void TForm1::FormClose() {
+    parts_->guide->stop();
     parts_->tone->stop();
     parts_->playback.stop();
     if (parts_->recording) parts_->recording->formClose();

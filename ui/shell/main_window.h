@@ -40,6 +40,9 @@ class RecordingControls;
 namespace tone {
 class SyncTone;
 }
+namespace guide {
+class GuideParts;
+}
 
 struct WindowFolders {
     QString application;     // ApplicationFolder: Help and language beside the program
@@ -109,6 +112,8 @@ class TForm1 : public QWidget, public WindowServices {
     void setPictureWindow(zk::media::TForm3* window) { picture_window_ = window; }
     // The workshop's name and address on the report (a setting; empty: the tester's lines).
     void setWorkshopLines(const QStringList& lines);
+    // The guided synchronisation: its button, panel and run.
+    guide::GuideParts& guide();
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -130,6 +135,10 @@ class TForm1 : public QWidget, public WindowServices {
     void buildVehiclePage();
     void buildMedia();
     void buildHistory();
+    void buildGuide();
+    void placeLayoutChooser(TForm2& dialog);
+    void editLayoutOf(const QString& folder);
+    void saveLayoutOf(const QString& folder);
     void takeScreenshot();
     Instruments* instruments() const;  // nullptr until built
 

@@ -70,4 +70,27 @@ std::unique_ptr<tone::SyncTone> makeSyncTone(zk::vacuum::VacuumPipeline& pipelin
     return sync;
 }
 
+guide::GuideSlots guideSlotsOf(const vacuum::VacuumWidgets& vacuum) {
+    return {.sheetRow = vacuum.differentialSheet
+                            ? vacuum.differentialSheet->featureSlot(FeatureSlot::Guide)
+                            : nullptr,
+            .pageRow = vacuum.differential ? vacuum.differential->featureSlot(FeatureSlot::Guide)
+                                           : nullptr};
+}
+
+std::optional<zk::tone::ToneFollower::GuideTarget> toneTargetOf(
+    const zk::guide::GuideStatus* status) {
+    using zk::guide::GuidePhase;
+    if (!status) return std::nullopt;
+    zk::tone::ToneFollower::GuideTarget target;
+    target.done = status->phase == GuidePhase::Done;
+    if (status->phase != GuidePhase::Adjusting) return target;
+    for (const zk::guide::ScrewStep& step : status->steps)
+        if (step.screw == status->current) {
+            target.screw = step.screw;
+            target.mbar = step.difference.mbar;
+        }
+    return target;
+}
+
 }  // namespace zk::ui

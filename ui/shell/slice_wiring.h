@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "ui/diagnosis/fault_memory_view.h"
+#include "ui/guide/guide_parts.h"
 #include "ui/history/history_parts.h"
 #include "ui/instruments/instrument_views.h"
 #include "ui/tone/sync_tone.h"
@@ -23,5 +24,10 @@ history::HistorySlots historySlotsOf(const ModePages& pages, const vacuum::Vacuu
 // and stopped by the vacuum sheets' "Hauptmenu".
 std::unique_ptr<tone::SyncTone> makeSyncTone(zk::vacuum::VacuumPipeline& pipeline,
                                              const vacuum::VacuumWidgets& vacuum);
+// The rows the differential sheet and page leave for the guide's button and panel.
+guide::GuideSlots guideSlotsOf(const vacuum::VacuumWidgets& vacuum);
+// What the tone follows while the guide runs: the current screw's difference, or done.
+std::optional<zk::tone::ToneFollower::GuideTarget> toneTargetOf(
+    const zk::guide::GuideStatus* status);
 
 }  // namespace zk::ui

@@ -46,6 +46,8 @@ void TForm1::buildVehiclePage() {
                 header_->vehicleLine1()->clear();
                 header_->vehicleLine2()->clear();
             },
+        .editing = [this](const QString& folder) { editLayoutOf(folder); },
+        .saved = [this](const QString& folder) { saveLayoutOf(folder); },
     };
     vehicles_->controller = std::make_unique<VehicleController>(
         *page, vehicles_->store, [this]() -> RecordEditor& { return vehicleDialog(); },
@@ -59,10 +61,14 @@ void TForm1::buildVehiclePage() {
 
 void TForm1::setVehicleDialog(TForm2* dialog) {
     if (vehicles_) vehicles_->dialog = dialog;
+    if (dialog) placeLayoutChooser(*dialog);
 }
 
 TForm2& TForm1::vehicleDialog() {
-    if (!vehicles_->dialog) vehicles_->dialog = new TForm2(this);
+    if (!vehicles_->dialog) {
+        vehicles_->dialog = new TForm2(this);
+        placeLayoutChooser(*vehicles_->dialog);
+    }
     return *vehicles_->dialog;
 }
 

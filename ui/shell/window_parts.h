@@ -2,6 +2,7 @@
 // The parts of the main window beyond its frame, shared by the files that make up TForm1 (not for
 // use outside the window).
 #include <QApplication>
+#include <QPointer>
 #include <QTimer>
 #include <memory>
 
@@ -9,6 +10,8 @@
 #include "protocol/dispatcher.h"
 #include "protocol/main_menu_return.h"
 #include "ui/diagnosis/fault_memory_view.h"
+#include "ui/guide/guide_parts.h"
+#include "ui/guide/layout_chooser.h"
 #include "ui/history/history_parts.h"
 #include "ui/instruments/instruments.h"
 #include "ui/remote/remote_view.h"
@@ -72,6 +75,8 @@ class WindowParts : public zk::MainMenuHooks {
     std::unique_ptr<FirmwareUpdate> firmware;
     std::unique_ptr<RemoteView> remote;  // the phone page: off until its toggle is set
     std::unique_ptr<history::HistoryParts> history;
+    std::unique_ptr<guide::GuideParts> guide;      // listens to the pipeline: made after it
+    QPointer<guide::LayoutChooser> vehicleLayout;  // in the vehicle data dialog
     QTimer timer9, playback;
 };
 

@@ -78,6 +78,10 @@ void SyncTone::chooseChannel(int channel) {
     follow(last_);
 }
 
+void SyncTone::setGuideTarget(const std::optional<zk::tone::ToneFollower::GuideTarget>& target) {
+    guide_ = target;
+}
+
 void SyncTone::setOutputCheck(std::function<bool()> check) {
     output_check_ = std::move(check);
     refreshAvailability();
@@ -92,7 +96,7 @@ void SyncTone::setSinkFactory(
 }
 
 void SyncTone::follow(const zk::vacuum::VacuumSnapshot& s) {
-    const zk::tone::ToneFollower::Step step = follower_.update(s, clock_.elapsed());
+    const zk::tone::ToneFollower::Step step = follower_.update(s, clock_.elapsed(), guide_);
     for (ToneToggle* t : toggles_)
         if (t) t->setFollowed(step.channel);
     if (!playing_) return;

@@ -13,6 +13,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "protocol/pages.h"
 #include "tone/audio/tone_sink.h"
@@ -57,6 +58,9 @@ class SyncTone : public QObject {
     // A click on the bar of channel 1..4; on the followed clicked channel again, or any other
     // number: back to the channel farthest from the reference.
     void chooseChannel(int channel);
+    // While the guide runs, the screw it names and that screw's difference (or done); none: the
+    // tone follows a channel again.
+    void setGuideTarget(const std::optional<zk::tone::ToneFollower::GuideTarget>& target);
     int clickedChannel() const { return follower_.clicked(); }
     int followedChannel() const { return follower_.followed(); }
     const zk::tone::ToneGenerator& generator() const { return generator_; }
@@ -86,6 +90,7 @@ class SyncTone : public QObject {
     std::function<std::unique_ptr<zk::tone::ToneSink>(zk::tone::ToneGenerator&)> make_sink_;
     std::unique_ptr<zk::tone::ToneSink> sink_;
     zk::vacuum::VacuumSnapshot last_{};
+    std::optional<zk::tone::ToneFollower::GuideTarget> guide_;
     QTimer stale_;
     bool on_ = false;
     bool available_ = true;

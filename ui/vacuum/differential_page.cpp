@@ -38,6 +38,7 @@ DifferentialPage::DifferentialPage(QWidget* parent) : PageFrame(zk::Page::differ
     chart9_ = makeChannelBarChart("Chart9", QStringLiteral("Channel"), -31, 30, 10, body());
     bars_ = std::make_unique<ChannelBars>(chart9_, "BarSeries2", 0.95, true);
     layout->addWidget(chart9_, 7);
+    addFeatureSlot(FeatureSlot::Guide, layout);  // the guide's panel, below the bars
 
     addHiddenText(body(), "Label8", QStringLiteral("U/min"));
     addHiddenText(body(), "Label32", QStringLiteral("Kanal 1"));

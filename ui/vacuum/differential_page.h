@@ -1,6 +1,7 @@
 #pragma once
 // The page "Differenzdruck": a row of digital displays on top (engine speed NumericGauge8, then
-// channels 1..4 NumericGauge1..4) and the error-bar chart Chart9 below.
+// channels 1..4 NumericGauge1..4), the error-bar chart Chart9 below, and under it a row for the
+// guide's panel.
 #include <qcustomplot.h>
 #include <QLabel>
 #include <array>

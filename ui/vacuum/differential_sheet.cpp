@@ -46,7 +46,8 @@ DifferentialSheet::DifferentialSheet(QWidget* parent) : SideSheet(zk::Sheet::Tab
     layout->addWidget(mainMenu_);
     layout->addWidget(sheetButton("TabSheet4Hilfe", "Hilfe                        ", this));
     layout->addWidget(sheetButton("TabSheet4AnzeigeUnterdruck", "Anzeige Unterdruck    ", this));
-    addFeatureSlot(FeatureSlot::Keep, layout);  // "Vorher merken", "Nachher merken", ...
+    addFeatureSlot(FeatureSlot::Guide, layout);  // "Führung"
+    addFeatureSlot(FeatureSlot::Keep, layout);   // "Vorher merken", "Nachher merken", ...
     layout->addSpacing(6);
     layout->addWidget(sectionText("viewCaption", QStringLiteral("Ansicht"), this));
     auto* grid = new QGridLayout;

@@ -150,10 +150,17 @@ void VehicleController::noVehicleClicked() {
 }
 
 void VehicleController::save(const QString& folder, const VehicleRecord& record) {
-    if (!store_.writeRecord(folder, record))
-        prompts_.message(messageText(&page_, "msgVehicleDataNotSaved")
-                             .arg(QDir::toNativeSeparators(store_.vehiclesFolder() +
-                                                           QDir::separator() + folder)));
+    const QString path = store_.vehiclesFolder() + QDir::separator() + folder;
+    if (!store_.writeRecord(folder, record)) {
+        prompts_.message(
+            messageText(&page_, "msgVehicleDataNotSaved").arg(QDir::toNativeSeparators(path)));
+        return;
+    }
+    if (hooks_.saved) hooks_.saved(path);
+}
+
+void VehicleController::editing(const QString& folder) {
+    if (hooks_.editing) hooks_.editing(store_.vehiclesFolder() + QDir::separator() + folder);
 }
 
 void VehicleController::newClicked() {
@@ -162,6 +169,7 @@ void VehicleController::newClicked() {
     if (made.name.isEmpty()) return;
     RecordEditor& editor = editor_();
     editor.clearFields();
+    editing(made.name);
     if (editor.showModal() != 1) return;  // the empty folder stays; its number is not reused
     save(made.name, editor.record());
     FahrzeugeShow();
@@ -176,6 +184,7 @@ void VehicleController::changeClicked() {
         if (auto record = store_.readRecord(folder); record && !record->damaged) {
             RecordEditor& editor = editor_();
             editor.fill(*record);
+            editing(folder);
             if (editor.showModal() == 1) save(folder, editor.record());
         }
     }

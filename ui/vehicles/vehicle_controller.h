@@ -27,6 +27,10 @@ struct VehiclePageHooks {
     // After a vehicle was deleted, with its folder's path: the window falls back to "other" when
     // it was the chosen one.
     std::function<void(const QString& folder)> deleted;
+    // The data dialog is about to show the record of the vehicle in `folder` (new: still empty),
+    // and that record was saved.
+    std::function<void(const QString& folder)> editing;
+    std::function<void(const QString& folder)> saved;
 };
 
 class VehicleController : public QObject {
@@ -57,6 +61,7 @@ class VehicleController : public QObject {
     void clearMediaLists();
     void enableEditing(bool on);
     void save(const QString& folder, const zk::vehicles::VehicleRecord& record);
+    void editing(const QString& folder);
     void rebuildAndFocus();
     void expandOnly(QTreeWidgetItem* current);
 

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QVBoxLayout>
 
 #include "ui/vehicles/message_box_prompts.h"
 #include "ui/vehicles/vehicle_pictures.h"
@@ -16,7 +17,7 @@ namespace zk::ui {
 
 namespace {
 constexpr int kWidth = 416;
-constexpr int kHeight = 501;
+constexpr int kHeight = 701;
 constexpr int kLeft = 8;
 constexpr int kGroupWidth = 400;
 
@@ -49,6 +50,10 @@ TForm2::TForm2(QWidget* parent)
     buildVehicleGroup();
     buildOwnerGroup();
     buildNoteGroup();
+    // A row for the engine's screw layout, which the window fills.
+    auto* screws = group(this, "GroupBox5", "Schraubenanordnung", {kLeft, 500, kGroupWidth, 194});
+    layoutRow_ = new QVBoxLayout(screws);
+    layoutRow_->setContentsMargins(8, 18, 8, 6);
 
     auto* save = new QPushButton("Speichern", this);
     save->setObjectName("JvXPButton1");

@@ -26,6 +26,8 @@ class TForm2 : public QDialog, public RecordEditor {
     int showModal() override;
 
     int modalResult() const { return result_; }
+    // The empty row below the note where the window puts the screw layout's chooser.
+    QBoxLayout* layoutRow() const { return layoutRow_; }
     // Tests see the model message as the signal modelMissing instead of a message box.
     void setQuietMessages(bool quiet) { quiet_ = quiet; }
     // "Speichern": with an empty model the text of Label8 is shown and the dialog stays open.
@@ -53,6 +55,7 @@ class TForm2 : public QDialog, public RecordEditor {
     QRadioButton* car_ = nullptr;
     QLabel* label8_ = nullptr;
     QPlainTextEdit* memo_ = nullptr;
+    QBoxLayout* layoutRow_ = nullptr;
 };
 
 }  // namespace zk::ui
