@@ -265,7 +265,7 @@ class GuideWindowTest : public QObject {
         QCOMPARE(panel(*w)->message()->text(),
                  "Zurück zu Schraube A: sie ist wieder aus der Toleranz.");
 
-        // All within together for two seconds: done, and the "after" is kept once.
+        // All within together for two seconds: done, and the "after" is kept.
         report(driver, 3000, {100, 100, 100, 100});
         QVERIFY(zk::history::readJournal(vehicle()).entries.empty());
         report(driver, 5100, {100, 100, 100, 100});
@@ -283,6 +283,17 @@ class GuideWindowTest : public QObject {
         QVERIFY2(w->findChild<QLabel*>("TabSheet4KeptStatus")->text().startsWith("Nachher gemerkt"),
                  qPrintable(w->findChild<QLabel*>("TabSheet4KeptStatus")->text()));
         QCOMPARE(w->guide().remoteGuide()->done, true);
+
+        // A screw pushed out after "done" and set again: done once more, and the state kept
+        // again, so the report shows the final one.
+        report(driver, 6800, {108, 100, 100, 100});
+        report(driver, 7400, {108, 100, 100, 100});
+        QCOMPARE(panel(*w)->message()->text(),
+                 "Zurück zu Schraube A: sie ist wieder aus der Toleranz.");
+        report(driver, 7600, {100, 100, 100, 100});
+        report(driver, 9700, {100, 100, 100, 100});
+        QCOMPARE(panel(*w)->message()->text(), "Fertig: alle Schrauben liegen in der Toleranz.");
+        QCOMPARE(int(zk::history::readJournal(vehicle()).entries.size()), 2);
     }
 
     // Bad input: told on the panel, skipped or waited out, never a crash.

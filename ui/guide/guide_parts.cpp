@@ -50,7 +50,6 @@ void GuideParts::toggle() {
 
 void GuideParts::begin() {
     active_ = true;
-    keptThisStart_ = false;
     if (button_) button_->setChecked(true);
     if (panel_) panel_->show();
     LayoutChooser* chooser = panel_ ? panel_->chooser() : nullptr;
@@ -91,7 +90,6 @@ void GuideParts::stop() {
 void GuideParts::chooserChanged() {
     if (!active_ || !panel_) return;
     if (const auto layout = panel_->chooser()->layout()) {
-        keptThisStart_ = false;
         startWith(*layout);
         return;
     }
@@ -112,10 +110,10 @@ void GuideParts::statusChanged(const zk::guide::GuideStatus& status,
                                const zk::vacuum::VacuumSnapshot& snapshot) {
     if (panel_) panel_->showStatus(status, layout, snapshot.rpm);
     if (hooks_.changed) hooks_.changed(&status, &layout);
-    if (status.event == zk::guide::GuideEvent::Finished && !keptThisStart_) {
-        keptThisStart_ = true;
-        if (hooks_.done) hooks_.done(snapshot, layout);
-    }
+    // Each time the guide reaches "done" (again, after a screw was pushed out and set anew) the
+    // state is kept: the report takes the latest "after".
+    if (status.event == zk::guide::GuideEvent::Finished && hooks_.done)
+        hooks_.done(snapshot, layout);
 }
 
 std::optional<zk::remote::RemoteGuide> GuideParts::remoteGuide() const {

@@ -64,7 +64,6 @@ class GuideParts : public QObject {
     QPointer<GuidePanel> panel_;
     QPointer<QPushButton> button_;
     bool active_ = false;  // the button is down: running, or waiting for a layout
-    bool keptThisStart_ = false;
 };
 
 }  // namespace zk::ui::guide
