@@ -1,12 +1,14 @@
 #pragma once
 // The program's link as the window and the firmware worker share it: one mutex around every
 // driver call, so the two threads never meet inside a backend (the handle's open and close,
-// the automatic driver's choice of backend, libftdi1's context).
+// the automatic driver's choice of backend, libftdi1's context). The mutex serves its callers in
+// turn: while the worker writes block after block, the window's supervision and commands still
+// get the link between two of its calls.
 #include <functional>
-#include <mutex>
 #include <optional>
 
 #include "link/driver.h"
+#include "link/fifo_mutex.h"
 
 namespace zk {
 
@@ -39,7 +41,7 @@ class LockedDriver : public Driver {
 
   private:
     Driver& inner_;
-    mutable std::mutex mutex_;
+    mutable FifoMutex mutex_;
 };
 
 }  // namespace zk

@@ -2,7 +2,10 @@
 // and the new version, a silent loader cancelled by the watchdog and retried, a file too big,
 // empty or unreadable, the receive timer kept off on the page, and closing during a transfer.
 // Scripted loaders show the watchdog's rules: it fires once, 3000 ms after the last byte that
-// re-arms it.
+// re-arms it. A gated wire shows that the window's thread gets the shared link between two of
+// the worker's block writes.
+#include <sys/syscall.h>
+#include <unistd.h>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -11,13 +14,16 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <fstream>
 #include <mutex>
 #include <thread>
 
 #include "link/firmware_block.h"
+#include "link/locked_driver.h"
 #include "sim/sim_driver.h"
 #include "tests/link/fake_driver.h"
 #include "ui/shell/link_controller.h"
@@ -94,6 +100,71 @@ class ScriptedLoader : public zk::test::FakeDriver {
     bool called_ = false, thenSent_ = false, thenDue_ = false;
     std::atomic<int> cancels_{0};
 };
+
+// A link whose block writes stay on the wire until the test lets each one go, and which notes
+// the order in which block writes and queue looks reached it.
+class GatedWire : public zk::test::FakeDriver {
+  public:
+    int write(const std::uint8_t*, std::uint32_t count, std::uint32_t& written) override {
+        std::unique_lock lock(mutex_);
+        const int number = ++writesEntered_;
+        order_.push_back("write");
+        changed_.notify_all();
+        changed_.wait(lock, [&] { return open_ || released_ >= number; });
+        written = count;
+        return zk::kOk;
+    }
+    int queueStatus(std::uint32_t& waiting) override {
+        std::lock_guard lock(mutex_);
+        order_.push_back("queueStatus");
+        changed_.notify_all();
+        waiting = 0;
+        return zk::kOk;
+    }
+    void waitForWrites(int n) {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return writesEntered_ >= n; });
+    }
+    // Lets write `n` finish and waits until the link's next call has reached the wire.
+    void releaseAndWaitForNextCall(int n) {
+        std::unique_lock lock(mutex_);
+        released_ = n;
+        const std::size_t seen = order_.size();
+        changed_.notify_all();
+        changed_.wait(lock, [&] { return order_.size() > seen; });
+    }
+    void openForGood() {
+        std::lock_guard lock(mutex_);
+        open_ = true;
+        changed_.notify_all();
+    }
+    std::vector<std::string> order() {
+        std::lock_guard lock(mutex_);
+        return order_;
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    int writesEntered_ = 0, released_ = 0;
+    bool open_ = false;
+    std::vector<std::string> order_;
+};
+
+// Waits until the thread `tid` sleeps (here: waiting for the link's lock).
+static void waitUntilAsleep(pid_t tid) {
+    const std::string stat = "/proc/self/task/" + std::to_string(tid) + "/stat";
+    for (int look = 0; look < 2000; ++look) {
+        std::ifstream file(stat);
+        std::string line;
+        std::getline(file, line);
+        const auto close = line.rfind(')');
+        if (close == std::string::npos) break;  // no /proc: the pause below has to do
+        if (close + 2 < line.size() && line[close + 2] == 'S') return;
+        std::this_thread::sleep_for(1ms);
+    }
+    std::this_thread::sleep_for(50ms);
+}
 
 class UpdateTests : public QObject {
     Q_OBJECT
@@ -319,6 +390,37 @@ class UpdateTests : public QObject {
         child(*w, "UpdateMainMenu")->click();  // "Hauptmenu"
         QTRY_COMPARE_WITH_TIMEOUT(w->currentPage(), Page::info, 3000);
         QVERIFY(w->link().receiveTimer().isActive());
+    }
+
+    // While the worker writes block after block, the window's supervision asks the shared link
+    // for its queue: it gets the link as soon as the block on the wire is through, not only when
+    // the worker pauses (a whole upload later).
+    void windowThreadGetsTheLinkBetweenTwoBlockWrites() {
+        GatedWire wire;
+        zk::LockedDriver link(wire);
+        std::atomic<bool> uploading{true};
+        std::thread worker([&] {
+            const std::vector<std::uint8_t> block(zk::firmware::kBlockSize);
+            std::uint32_t written = 0;
+            while (uploading) link.write(block.data(), zk::firmware::kBlockSize, written);
+        });
+        wire.waitForWrites(1);
+        std::atomic<pid_t> windowThread{0};
+        std::thread window([&] {
+            windowThread = static_cast<pid_t>(syscall(SYS_gettid));
+            std::uint32_t waiting = 0;
+            link.queueStatus(waiting);
+        });
+        while (windowThread == 0) std::this_thread::yield();
+        waitUntilAsleep(windowThread);
+        wire.releaseAndWaitForNextCall(1);
+        uploading = false;
+        wire.openForGood();
+        window.join();
+        worker.join();
+        const std::vector<std::string> order = wire.order();
+        QVERIFY(order.size() >= 2);
+        QCOMPARE(QString::fromStdString(order[1]), QString("queueStatus"));
     }
 
     void closingDuringATransferEndsTheWorker() {
