@@ -28,7 +28,7 @@ SideSheet::SideSheet(zk::Sheet sheet, QWidget* parent) : QWidget(parent), sheet_
     setObjectName(QString::fromLatin1(name.data(), int(name.size())));
 }
 
-QBoxLayout* FeatureSlots::add(FeatureSlot which, QBoxLayout* into) {
+QBoxLayout* FeatureSlots::addFeatureSlot(FeatureSlot which, QBoxLayout* into) {
     auto* row = new QBoxLayout(into->direction());
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(into->spacing());
@@ -37,7 +37,7 @@ QBoxLayout* FeatureSlots::add(FeatureSlot which, QBoxLayout* into) {
     return row;
 }
 
-QBoxLayout* FeatureSlots::at(FeatureSlot which) const {
+QBoxLayout* FeatureSlots::featureSlot(FeatureSlot which) const {
     const auto it = slots_.find(which);
     return it == slots_.end() ? nullptr : it->second.data();
 }

@@ -20,18 +20,21 @@ enum class FeatureSlot {
     Guide,   // the guide's button on the differential sheet, its panel on the differential page
 };
 
+// The rows a page or side sheet leaves.
 class FeatureSlots {
   public:
-    // An empty box running the way `into` runs, added to `into` at its end.
-    QBoxLayout* add(FeatureSlot which, QBoxLayout* into);
     // The row, or nullptr where there is none.
-    QBoxLayout* at(FeatureSlot which) const;
+    QBoxLayout* featureSlot(FeatureSlot which) const;
+
+  protected:
+    // An empty box running the way `into` runs, added to `into` at its end.
+    QBoxLayout* addFeatureSlot(FeatureSlot which, QBoxLayout* into);
 
   private:
     std::map<FeatureSlot, QPointer<QBoxLayout>> slots_;
 };
 
-class PageFrame : public QWidget {
+class PageFrame : public QWidget, public FeatureSlots {
     Q_OBJECT
   public:
     explicit PageFrame(zk::Page page, QWidget* parent = nullptr);
@@ -39,35 +42,21 @@ class PageFrame : public QWidget {
     zk::Page page() const { return page_; }
     QWidget* body() const { return body_; }
     QLabel* titleLabel() const { return title_; }
-    QBoxLayout* featureSlot(FeatureSlot which) const { return slots_.at(which); }
-
-  protected:
-    QBoxLayout* addFeatureSlot(FeatureSlot which, QBoxLayout* into) {
-        return slots_.add(which, into);
-    }
 
   private:
-    FeatureSlots slots_;
     zk::Page page_;
     QLabel* title_;
     QWidget* body_;
 };
 
 // A sheet of the side panel JvPageControl1: buttons top to bottom.
-class SideSheet : public QWidget {
+class SideSheet : public QWidget, public FeatureSlots {
     Q_OBJECT
   public:
     explicit SideSheet(zk::Sheet sheet, QWidget* parent = nullptr);
     zk::Sheet sheet() const { return sheet_; }
-    QBoxLayout* featureSlot(FeatureSlot which) const { return slots_.at(which); }
-
-  protected:
-    QBoxLayout* addFeatureSlot(FeatureSlot which, QBoxLayout* into) {
-        return slots_.add(which, into);
-    }
 
   private:
-    FeatureSlots slots_;
     zk::Sheet sheet_;
 };
 
