@@ -40,7 +40,10 @@ void BM_OpenVehiclePageWith1999Vehicles(benchmark::State& state) {
                                          {.choose = {},
                                           .showMainMenu = {},
                                           .showVehiclePage = [&] { controller.FahrzeugeShow(); },
-                                          .showMedia = {}});
+                                          .showMedia = {},
+                                          .deleted = {},
+                                          .editing = {},
+                                          .saved = {}});
     for (auto _ : state) {
         controller.enterFromMenu();
         QApplication::processEvents();
