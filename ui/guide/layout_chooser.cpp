@@ -66,6 +66,7 @@ LayoutChooser::LayoutChooser(bool offerNone, QWidget* parent)
     grid->addWidget(reference_, 1, 1);
     grid->addWidget(table_, 2, 0, 1, 4);
     grid->addWidget(fault_, 3, 0, 1, 4);
+    grid->setRowStretch(4, 1);  // room to spare stays below, the choice at the top
     grid->setColumnStretch(3, 1);
     fillItems();
     choose(offerNone_ ? None : Linked);
