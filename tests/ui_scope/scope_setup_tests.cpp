@@ -8,11 +8,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "../link/fake_driver.h"
 #include "sim/messages.h"
+#include "ui/kit/colour_box.h"
 #include "ui/shell/main_window.h"
 #include "ui/widgets/lamp.h"
 
@@ -87,6 +89,17 @@ class ScopeSetupTests : public QObject {
         driver_.writes.clear();
     }
     void cleanup() { w_.reset(); }
+
+    // Choosing the oscilloscope in the main menu draws the curve in the colour and width its
+    // sheet's selectors hold, whatever the curve was drawn in before.
+    void choosingTheOscilloscopeDrawsTheCurveInTheSheetsStyle() {
+        find<zk::ui::ColourBox>("ColSel2")->setColour(Qt::yellow);
+        find<QSpinBox>("SpinEdit4")->setValue(3);
+        curve()->setPen(QPen(Qt::black, 1));
+        find<QPushButton>("MenuOszilloskop")->click();
+        QCOMPARE(curve()->pen().color(), QColor(Qt::yellow));
+        QCOMPARE(curve()->pen().width(), 3);
+    }
 
     void settingsReportIsAnsweredWithTheTriggerChoiceAndShowsOnlyItsControls() {
         driver_.incoming = sweep(1, 3, std::vector<std::uint16_t>(240, 443));

@@ -56,6 +56,13 @@ void ScopeMode::applyWidth() {
     replotIfVisible(page_.chart());
 }
 
+void ScopeMode::applyCurveStyle() {
+    QCustomPlot* chart = page_.chart();
+    if (chart->graphCount() == 0) return;
+    chart->graph(0)->setPen(QPen(sheet_.curveColour()->colour(), sheet_.curveWidth()->value()));
+    chart->replot(QCustomPlot::rpQueuedReplot);
+}
+
 void ScopeMode::print() {
     printChart(page_.chart(), services_.vehicleTitle(), false, page_.window());
 }

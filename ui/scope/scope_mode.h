@@ -25,7 +25,9 @@ class ScopeMode : public QObject, public zk::modes::ScopeView {
     // ColSel2Change: the curve takes the selector's colour.
     void applyColour();
     void applyWidth();  // SpinEdit4
-    void print();       // "Ausdruck": print preview of Chart5
+    // Both, as the oscilloscope is chosen in the main menu.
+    void applyCurveStyle();
+    void print();  // "Ausdruck": print preview of Chart5
 
     // ScopeView
     void setTimebaseCaption(std::string_view caption) override;

@@ -1,15 +1,14 @@
 // The main menu's buttons (side sheet TabSheet1): most only ask the tester for a mode.
-#include <qcustomplot.h>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSpinBox>
 
 #include "protocol/commands.h"
-#include "ui/kit/colour_box.h"
+#include "ui/scope/scope_mode.h"
 #include "ui/shell/link_controller.h"
 #include "ui/shell/main_menu_sheet.h"
 #include "ui/shell/main_window.h"
+#include "ui/shell/window_parts.h"
 #include "ui/update/firmware_update.h"
 #include "ui/vehicles/vehicle_controller.h"
 
@@ -45,7 +44,7 @@ void TForm1::menuChosen(MenuItem item) {
             break;
         case MenuItem::Oszilloskop:
             ask(zk::cmd::kScope);
-            applyScopeCurveStyle();
+            if (parts_->scope_mode) parts_->scope_mode->applyCurveStyle();
             break;
         case MenuItem::Schliesswinkel:
             ask(zk::cmd::kDwell);
@@ -81,16 +80,6 @@ void TForm1::menuChosen(MenuItem item) {
             close();
             break;
     }
-}
-
-// The oscilloscope curve takes its colour and width from the selectors of its side sheet.
-void TForm1::applyScopeCurveStyle() {
-    auto* chart = findChild<QCustomPlot*>("Chart5");
-    auto* colour = findChild<ColourBox*>("ColSel2");
-    auto* width = findChild<QSpinBox*>("SpinEdit4");
-    if (!chart || !colour || !width || chart->graphCount() == 0) return;
-    chart->graph(0)->setPen(QPen(colour->colour(), width->value()));
-    chart->replot(QCustomPlot::rpQueuedReplot);
 }
 
 }  // namespace zk::ui

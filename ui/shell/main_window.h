@@ -125,7 +125,6 @@ class TForm1 : public QWidget, public WindowServices {
     void FormClose();
     void buildLayout();
     void menuChosen(MenuItem item);
-    void applyScopeCurveStyle();
     void clearPersonalisationLines();
     void checkHelp(zk::Page page);
     PageEntryHooks pageEntryHooks();
