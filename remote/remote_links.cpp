@@ -1,11 +1,14 @@
 #include "remote/remote_links.h"
 
+#include <netinet/in.h>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <chrono>
 #if defined(__linux__)
 #include <linux/sockios.h>
+#include <linux/tcp.h>
 #endif
 
 #include "remote/access_token.h"
@@ -29,9 +32,8 @@ RemoteLink::RemoteLink(const QByteArray& token, QObject* parent)
 }
 
 void RemoteLink::requestDone() {
-    pending_ = 0;
-    head_.clear();
-    head_done_ = false;
+    open_ended_ = false;  // requests behind it were split and counted already
+    open_count_ = 0;
     moved();
 }
 
@@ -41,6 +43,7 @@ void RemoteLink::becomeStream() {
     setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, kStreamSendBufferBytes);
     setSocketOption(QAbstractSocket::LowDelayOption, 1);  // an update leaves at once, whole
     moved();
+    markAlive();
 }
 
 qint64 RemoteLink::unsentBytes() const {
@@ -53,33 +56,99 @@ qint64 RemoteLink::unsentBytes() const {
     return unsent;
 }
 
+bool RemoteLink::busy() const {
+    if (bytesAvailable() > 0 || unsentBytes() > 0) return true;
+#if defined(__linux__)
+    int unread = 0;
+    if (socketDescriptor() >= 0 && ::ioctl(int(socketDescriptor()), FIONREAD, &unread) == 0)
+        return unread > 0;
+#endif
+    return false;
+}
+
 void RemoteLink::moved() {
     moved_ = nowMs();
-    if (!stream_) deadline_.start();
+    if (!stream_) deadline_.start(kRequestSeconds * 1000);
+}
+
+// The other side acknowledged more bytes since last time: it took them, the link moves.
+void RemoteLink::noteAcknowledged() {
+#if defined(__linux__)
+    tcp_info info{};
+    socklen_t size = sizeof info;
+    if (socketDescriptor() < 0 ||
+        ::getsockopt(int(socketDescriptor()), IPPROTO_TCP, TCP_INFO, &info, &size) != 0 ||
+        size < offsetof(tcp_info, tcpi_bytes_acked) + sizeof info.tcpi_bytes_acked)
+        return;
+    if (info.tcpi_bytes_acked > acknowledged_) {
+        acknowledged_ = info.tcpi_bytes_acked;
+        moved_ = nowMs();
+    }
+#endif
 }
 
 // Nothing came or nothing moved in time: the link goes. What it still owes is dropped, since the
-// other side does not take it.
+// other side does not take it. An answer the other side still takes in, however slowly, goes on.
 void RemoteLink::expire() {
     if (stream_) return;
+    noteAcknowledged();
+    const qint64 since = nowMs() - moved_;
+    if (since < kRequestSeconds * 1000) {
+        deadline_.start(int(kRequestSeconds * 1000 - since));
+        return;
+    }
     if (bytesToWrite() == 0)
         disconnectFromHost();
     else
         abort();
 }
 
+// Qt's handler, connected after this one, reads every fragment whole: what is available now is
+// what came since.
 void RemoteLink::count() {
-    const qint64 fresh = bytesAvailable();
-    pending_ += fresh;
-    if (pending_ > kMaxRequestBytes) return refuse("413 Payload Too Large");
-    if (stream_ || head_done_) return;
-    head_ += peek(fresh);
-    const RequestHead head = readRequestHead(head_);
-    if (!head.complete) return;
-    head_done_ = true;
-    head_.clear();
-    if (head.upgrade)
-        refuse(sameToken(tokenOf(head.target), token_) ? "400 Bad Request" : "403 Forbidden");
+    take(peek(bytesAvailable()));
+}
+
+// Splits the fresh bytes into requests: a head up to its empty line, then its body. Each request
+// is counted on its own, so many small ones sent together pass as they would one by one.
+void RemoteLink::take(QByteArrayView fresh) {
+    static const QByteArray tooLarge = "413 Payload Too Large";
+    qsizetype at = 0;
+    while (at < fresh.size()) {
+        const qsizetype left = fresh.size() - at;
+        if (open_ended_) {
+            open_count_ += left;
+            if (open_count_ > kMaxRequestBytes) refuse(tooLarge);
+            return;
+        }
+        if (body_left_ > 0) {
+            const qint64 skip = std::min<qint64>(body_left_, left);
+            body_left_ -= skip;
+            at += skip;
+            continue;
+        }
+        const qsizetype had = head_.size();
+        QByteArrayView bytes = fresh.sliced(at);
+        if (had > 0) bytes = head_.append(bytes);
+        const RequestHead head = readRequestHead(bytes);
+        if (head.upgrade)
+            return refuse(sameToken(tokenOf(head.target), token_) ? "400 Bad Request"
+                                                                  : "403 Forbidden");
+        if (!head.complete) {
+            if (had + left > kMaxRequestBytes) return refuse(tooLarge);
+            if (had == 0) head_ = fresh.sliced(at).toByteArray();
+            return;
+        }
+        if (head.malformed) return refuse("400 Bad Request");
+        if (head.size + head.contentLength > kMaxRequestBytes) return refuse(tooLarge);
+        at += head.size - had;
+        head_.clear();
+        body_left_ = head.contentLength;
+        if (head.chunked) {
+            open_ended_ = true;
+            open_count_ = head.size;
+        }
+    }
 }
 
 // The one answer this link gets. Nobody reads the link any more: the HTTP server's handler,
@@ -102,11 +171,12 @@ int LinkGate::idleLinksOf(const QHostAddress& peer) {
     }));
 }
 
-bool LinkGate::pushOutOldest(const QHostAddress* peer) {
+bool LinkGate::pushOutOldest(const QHostAddress* peer, bool busyToo) {
     RemoteLink* oldest = nullptr;
     for (const auto& l : links_) {
         if (!l || !l->isOpen() || l->isStream()) continue;
         if (peer && l->peerAddress() != *peer) continue;
+        if (!busyToo && l->busy()) continue;
         if (!oldest || l->lastMoved() < oldest->lastMoved()) oldest = l;
     }
     if (!oldest) return false;
@@ -122,9 +192,12 @@ void LinkGate::incomingConnection(qintptr descriptor) {
     }
     const QHostAddress peer = link->peerAddress();
     openLinks();
-    while (idleLinksOf(peer) >= kMaxLinksPerPeer && pushOutOldest(&peer)) {
+    // Links of one address whose requests are not read yet (a browser opening several at once)
+    // stay: the newcomer waits beside them rather than push them out unanswered.
+    while (idleLinksOf(peer) >= kMaxLinksPerPeer && pushOutOldest(&peer, false)) {
     }
-    while (openLinks() >= kMaxConnections && pushOutOldest(nullptr)) {
+    while (openLinks() >= kMaxConnections &&
+           (pushOutOldest(nullptr, false) || pushOutOldest(nullptr, true))) {
     }
     if (openLinks() >= kMaxConnections) {  // every link is a stream: no room
         link->abort();

@@ -4,8 +4,9 @@
 // answer is out (or whose answer stops moving) closes kRequestSeconds later. No one can hold the
 // port with idle links: one address keeps at most kMaxLinksPerPeer links that are not streams,
 // all addresses together at most kMaxConnections links, and a new link pushes out the oldest
-// idle link instead of being turned away. A stream is never pushed out; it goes when its viewer
-// stops taking updates (see RemoteServer).
+// idle link instead of being turned away; a link whose request waits to be read or whose answer
+// is still under way is not idle. A stream is never pushed out; it goes when its viewer stops
+// showing signs of life (see RemoteServer).
 #include <QHostAddress>
 #include <QPointer>
 #include <QTcpServer>
@@ -23,16 +24,18 @@ inline constexpr int kRequestSeconds = 5;   // for a whole request, and for a li
 // where it is skipped, instead of in the system, where it only grows old.
 inline constexpr int kStreamSendBufferBytes = 4 * 1024;
 
-// One link. Counts the bytes of the request under way and refuses it (413) past
-// kMaxRequestBytes; answers a WebSocket upgrade itself, once (403 without the token, else 400),
-// and closes. Its readyRead handler is connected before Qt's HTTP server connects its own, so it
-// sees every fragment first, and a refused request never reaches the HTTP server.
+// One link. Splits what comes into requests (head and body) and refuses a request (413) past
+// kMaxRequestBytes, each request counted on its own however many arrive together; answers a
+// WebSocket upgrade itself, once (403 without the token, else 400), and closes; a head Qt's parser
+// could not take (a Content-Length that is no number) gets 400 the same way. Its readyRead handler
+// is connected before Qt's HTTP server connects its own, so it sees every fragment first, and a
+// refused request never reaches the HTTP server.
 class RemoteLink : public QTcpSocket {
     Q_OBJECT
   public:
     RemoteLink(const QByteArray& token, QObject* parent);
 
-    // A whole request came: the count starts again, the link has time for its answer.
+    // Qt's server took a whole request: the link has time for its answer.
     void requestDone();
     // The link carries a stream from now on: no deadline, a small send buffer, no delay.
     void becomeStream();
@@ -40,9 +43,17 @@ class RemoteLink : public QTcpSocket {
     // Bytes written to this link that have not left yet: in our buffer, or in the system's
     // buffer not yet sent (the other side's window is full). Bytes on their way are not counted.
     qint64 unsentBytes() const;
-    // Milliseconds (monotonic clock) when this link last moved: opened, a whole request, or
-    // bytes of its answer handed on.
+    // Milliseconds (monotonic clock) when this link last moved: opened, a whole request, bytes
+    // of its answer handed on, or bytes the other side acknowledged (it took them).
     qint64 lastMoved() const { return moved_; }
+    // A request waits to be read (here or in the system) or an answer has not left yet: the
+    // link is working, not idle.
+    bool busy() const;
+    // The stream's viewer: its name on the stream, and when the page last said it is alive.
+    void setViewerId(const QByteArray& id) { viewer_id_ = id; }
+    const QByteArray& viewerId() const { return viewer_id_; }
+    void markAlive() { alive_ = nowMs(); }
+    qint64 lastAlive() const { return alive_; }
     // The link is open and counts against the limits.
     bool isOpen() const { return state() != UnconnectedState; }
     // The monotonic clock of lastMoved().
@@ -50,16 +61,22 @@ class RemoteLink : public QTcpSocket {
 
   private:
     void count();
+    void take(QByteArrayView fresh);
     void refuse(const QByteArray& status);
     void moved();
+    void noteAcknowledged();
     void expire();
 
     QByteArray token_;
-    QByteArray head_;  // the request's head so far, until its blank line
-    bool head_done_ = false;
-    qint64 pending_ = 0;
+    QByteArray head_;          // the head under way so far, until its empty line
+    qint64 body_left_ = 0;     // bytes of the current request's body still to come
+    bool open_ended_ = false;  // a body of unknown length: counted until Qt took the request
+    qint64 open_count_ = 0;
     qint64 moved_ = 0;
+    quint64 acknowledged_ = 0;  // bytes the other side acknowledged, as last seen
     bool stream_ = false;
+    QByteArray viewer_id_;
+    qint64 alive_ = 0;
     QTimer deadline_;
 };
 
@@ -75,8 +92,9 @@ class LinkGate : public QTcpServer {
     void incomingConnection(qintptr descriptor) override;
 
   private:
-    // Closes the idle link that moved longest ago, of `peer` only when given; false if none.
-    bool pushOutOldest(const QHostAddress* peer);
+    // Closes the link that is no stream and moved longest ago, of `peer` only when given, a
+    // busy one only when `busyToo`; false if there is none.
+    bool pushOutOldest(const QHostAddress* peer, bool busyToo);
     int idleLinksOf(const QHostAddress& peer);
 
     QByteArray token_;

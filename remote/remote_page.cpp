@@ -100,7 +100,7 @@ constexpr char kScript[] = R"js(
   var token = new URLSearchParams(location.search).get('t') || '';
   var $ = function (id) { return document.getElementById(id); };
   var bars = [];
-  var source = null, watchdog = 0, refused = false;
+  var source = null, watchdog = 0, refused = false, heart = 0;
   // How old the state shown is: the program's clock against ours, the smallest difference seen
   // on this link counting as no delay.
   var fastest = Infinity, shownTime = null, live = false;
@@ -235,11 +235,26 @@ constexpr char kScript[] = R"js(
     clearTimeout(watchdog);
     watchdog = setTimeout(then, ms);
   }
+  // The server drops a viewer whose page stays silent (a frozen tab): say "alive" as often as
+  // the stream's first event asks, for that stream only.
+  function beat(v) {
+    clearInterval(heart);
+    var every = Number(v.every), id = String(v.id);
+    if (!(every > 0)) return;
+    var ask = 'alive?t=' + encodeURIComponent(token) + '&v=' + encodeURIComponent(id);
+    var send = function () { fetch(ask, {cache: 'no-store'}).catch(function () {}); };
+    send();
+    heart = setInterval(send, every);
+  }
   function connect() {
     if (refused) return;
     if (source) source.close();
+    clearInterval(heart);
     fastest = Infinity;
     source = new EventSource('stream?t=' + encodeURIComponent(token));
+    source.addEventListener('viewer', function (e) {
+      try { beat(JSON.parse(e.data)); } catch (x) { /* no name, no heartbeat */ }
+    });
     source.onmessage = function (e) {
       arm(3000, lost);
       var s;
@@ -269,6 +284,7 @@ constexpr char kScript[] = R"js(
   function giveUp() {
     refused = true;
     clearTimeout(watchdog);
+    clearInterval(heart);
     if (source) source.close();
     noData(WORDS[lang].refused, WORDS[lang].newcode);
   }

@@ -4,6 +4,8 @@
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
 #include <QPointer>
+#include <QRandomGenerator>
+#include <QUrlQuery>
 #include <vector>
 
 #include "remote/access_token.h"
@@ -26,6 +28,12 @@ class HttpFront : public QAbstractHttpServer {
         });
         return static_cast<int>(viewers.size());
     }
+    int viewersOf(const QHostAddress& peer) {
+        liveViewers();
+        return static_cast<int>(std::count_if(viewers.begin(), viewers.end(), [&](const auto& v) {
+            return v->peerAddress() == peer;
+        }));
+    }
 
   protected:
     bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override {
@@ -47,6 +55,20 @@ class HttpFront : public QAbstractHttpServer {
     }
 
   private:
+    static void full(QHttpServerResponder& responder, const QByteArray& text) {
+        responder.write(text,
+                        {{"Content-Type", "text/plain; charset=utf-8"},
+                         {"Retry-After", "10"},
+                         {"Cache-Control", "no-store"}},
+                        Status::ServiceUnavailable);
+    }
+    RemoteLink* viewerNamed(const QByteArray& id) {
+        if (id.isEmpty()) return nullptr;
+        liveViewers();
+        for (const auto& v : viewers)
+            if (sameToken(id, v->viewerId())) return v;
+        return nullptr;
+    }
     void answer(const QHttpServerRequest& request, RemoteLink* socket) {
         QHttpServerResponder responder = makeResponder(request, socket);
         if (!sameToken(tokenOf(request.url()), owner_.token_)) {
@@ -70,15 +92,17 @@ class HttpFront : public QAbstractHttpServer {
                                         {"X-Content-Type-Options", "nosniff"},
                                         {"X-Frame-Options", "DENY"}});
         } else if (path == QLatin1String("/stream")) {
-            if (liveViewers() >= kMaxViewers) {
-                responder.write(QByteArrayLiteral("At most 8 viewers at once; please try later.\n"),
-                                {{"Content-Type", "text/plain; charset=utf-8"},
-                                 {"Retry-After", "10"},
-                                 {"Cache-Control", "no-store"}},
-                                Status::ServiceUnavailable);
-                return;
-            }
+            if (liveViewers() >= kMaxViewers)
+                return full(responder, "At most 8 viewers at once; please try later.\n");
+            if (viewersOf(socket->peerAddress()) >= owner_.limits_.streamsPerAddress)
+                return full(responder, "Too many viewers from this address; please try later.\n");
             owner_.addViewer(socket);
+        } else if (path == QLatin1String("/alive")) {
+            const QByteArray id =
+                QUrlQuery(request.url()).queryItemValue("v", QUrl::FullyEncoded).toLatin1();
+            RemoteLink* viewer = viewerNamed(id);
+            if (viewer) viewer->markAlive();
+            responder.write(viewer ? Status::NoContent : Status::NotFound);
         } else {
             responder.write(QByteArray(), {{"Content-Type", "text/plain"}}, Status::NotFound);
         }
@@ -88,7 +112,10 @@ class HttpFront : public QAbstractHttpServer {
 };
 
 RemoteServer::RemoteServer(Source source, QObject* parent)
-    : QObject(parent), source_(std::move(source)) {
+    : RemoteServer(std::move(source), ServerLimits{}, parent) {}
+
+RemoteServer::RemoteServer(Source source, ServerLimits limits, QObject* parent)
+    : QObject(parent), source_(std::move(source)), limits_(limits) {
     tick_.setInterval(1000 / kUpdatesPerSecond);
     connect(&tick_, &QTimer::timeout, this, &RemoteServer::pushUpdate);
 }
@@ -133,6 +160,8 @@ int RemoteServer::viewerCount() const {
 
 void RemoteServer::addViewer(RemoteLink* link) {
     link->becomeStream();
+    link->setViewerId(QByteArray::number(QRandomGenerator::system()->generate64(), 16));
+    const qint64 every = std::max<qint64>(limits_.stalledAfter.count() / 4, 100);
     link->write(
         "HTTP/1.1 200 OK\r\n"
         "Content-Type: text/event-stream; charset=utf-8\r\n"
@@ -141,6 +170,9 @@ void RemoteServer::addViewer(RemoteLink* link) {
         "Connection: keep-alive\r\n"
         "\r\n"
         "retry: 2000\n\n");
+    // The page names itself with this and says it is alive this often (ms).
+    link->write("event: viewer\ndata: {\"id\":\"" + link->viewerId() +
+                "\",\"every\":" + QByteArray::number(every) + "}\n\n");
     link->write("data: " + source_() + "\n\n");
     connect(link, &QAbstractSocket::disconnected, this,
             [this] { emit viewersChanged(viewerCount()); });
@@ -149,20 +181,22 @@ void RemoteServer::addViewer(RemoteLink* link) {
 }
 
 // A viewer still holding part of an update gets nothing new: when it has taken that, the next
-// update brings the whole state again, fresh. One that took nothing for kStalledSeconds (a
-// frozen tab) is dropped and its place is free.
+// update brings the whole state again, fresh. One whose page has not said it is alive for the
+// stall time (a frozen tab: its browser may still take bytes for minutes) is dropped and its
+// place is free.
 void RemoteServer::pushUpdate() {
     if (!front_ || front_->liveViewers() == 0) return;
     const QByteArray event = "data: " + source_() + "\n\n";
     const qint64 now = RemoteLink::nowMs();
     std::vector<RemoteLink*> stalled;
     for (const auto& viewer : front_->viewers) {
-        if (viewer->unsentBytes() == 0) {
+        if (now - viewer->lastAlive() >= limits_.stalledAfter.count()) {
+            stalled.push_back(viewer);
+        } else if (viewer->unsentBytes() == 0) {
             viewer->write(event);
-            continue;
+        } else {
+            ++dropped_;
         }
-        ++dropped_;
-        if (now - viewer->lastMoved() >= kStalledSeconds * 1000) stalled.push_back(viewer);
     }
     for (RemoteLink* viewer : stalled) {  // closing changes the list of viewers
         ++dropped_viewers_;

@@ -5,13 +5,17 @@
 // streams run at once (links and their limits: remote_links.h). The stream carries the state the
 // source gives, kUpdatesPerSecond times a second; a viewer that has not taken the last update yet
 // misses the next ones instead of piling them up, so a slow phone gets the newest state, not a
-// backlog, and never holds up the window. A viewer that takes nothing for kStalledSeconds is
-// dropped. stop() (and the destructor) close the port and every link.
+// backlog, and never holds up the window. The stream's first event names the viewer and how
+// often its page must say it is alive (GET /alive?t=<token>&v=<name>); a viewer that has not
+// said so for the stall time (a frozen or suspended tab, a link nobody reads) is dropped, and
+// one address holds at most a few streams. stop() (and the destructor) close the port and every
+// link.
 #include <QByteArray>
 #include <QHostAddress>
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -21,7 +25,13 @@ namespace zk::remote {
 
 inline constexpr int kMaxViewers = 8;
 inline constexpr int kUpdatesPerSecond = 12;  // the page wants at least 10
-inline constexpr int kStalledSeconds = 10;    // a viewer taking nothing this long is dropped
+inline constexpr int kStalledSeconds = 10;    // a viewer silent this long is dropped
+inline constexpr int kMaxStreamsPerPeer = 3;  // streams of one address
+
+struct ServerLimits {
+    std::chrono::milliseconds stalledAfter{kStalledSeconds * 1000};
+    int streamsPerAddress = kMaxStreamsPerPeer;
+};
 
 class HttpFront;
 
@@ -31,6 +41,7 @@ class RemoteServer : public QObject {
     using Source = std::function<QByteArray()>;  // the state as JSON, read at each update
 
     explicit RemoteServer(Source source, QObject* parent = nullptr);
+    RemoteServer(Source source, ServerLimits limits, QObject* parent = nullptr);
     ~RemoteServer() override;
 
     // Opens `address`:`port` (0: any free port) with a fresh token. On failure returns false and
@@ -45,7 +56,7 @@ class RemoteServer : public QObject {
     int viewerCount() const;
     // Updates a slow viewer missed since start (its link was behind).
     quint64 droppedUpdates() const { return dropped_; }
-    // Viewers dropped since start because they took nothing for kStalledSeconds.
+    // Viewers dropped since start because their page was silent for the stall time.
     quint64 droppedViewers() const { return dropped_viewers_; }
 
   signals:
@@ -57,6 +68,7 @@ class RemoteServer : public QObject {
     void addViewer(RemoteLink* link);
 
     Source source_;
+    ServerLimits limits_;
     std::unique_ptr<HttpFront> front_;
     QHostAddress address_;
     quint16 port_ = 0;

@@ -4,9 +4,13 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QHostAddress>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTcpSocket>
+#include <QTimer>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace zk::test {
 
@@ -64,5 +68,45 @@ inline Link request(quint16 port, const QByteArray& bytes) {
 inline QByteArray get(const QByteArray& target) {
     return "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
 }
+
+// The viewer's name the stream's first event gives (empty before it came).
+inline QByteArray viewerIdOf(const QByteArray& received) {
+    const qsizetype at = received.indexOf("event: viewer\ndata: ");
+    if (at < 0) return {};
+    const qsizetype end = received.indexOf('\n', at + 20);
+    if (end < 0) return {};
+    const QJsonObject o = QJsonDocument::fromJson(received.mid(at + 20, end - at - 20)).object();
+    return o["id"].toString().toLatin1();
+}
+
+// Says "alive" for the test's viewers as their page would: a GET /alive for each, every
+// `everyMs`, on one kept-alive link opened afresh when the server closed it.
+class Pulse {
+  public:
+    Pulse(quint16 port, QByteArray token, int everyMs) : port_(port), token_(std::move(token)) {
+        QObject::connect(&timer_, &QTimer::timeout, [this] { beat(); });
+        timer_.start(everyMs);
+    }
+    void add(const QByteArray& id) {
+        if (!id.isEmpty()) ids_.push_back(id);
+    }
+
+  private:
+    void beat() {
+        if (ids_.empty()) return;
+        if (!link_ || link_->state() == QAbstractSocket::UnconnectedState) {
+            link_ = std::make_unique<QTcpSocket>();
+            QObject::connect(link_.get(), &QIODevice::readyRead, [this] { link_->readAll(); });
+            link_->connectToHost(QHostAddress::LocalHost, port_);  // writes wait for the link
+        }
+        for (const QByteArray& id : ids_) link_->write(get("/alive?t=" + token_ + "&v=" + id));
+    }
+
+    quint16 port_;
+    QByteArray token_;
+    std::vector<QByteArray> ids_;
+    std::unique_ptr<QTcpSocket> link_;
+    QTimer timer_;
+};
 
 }  // namespace zk::test

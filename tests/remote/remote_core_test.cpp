@@ -60,28 +60,57 @@ TEST(AccessToken, IsTakenFromTheQueryAsSent) {
     for (const Case& c : cases) EXPECT_EQ(tokenOf(QUrl(c.url)), c.token) << c.url;
 }
 
-TEST(RequestHead, WholeHeadUpgradeAndTarget) {
+// Lines end with LF, a CR before it dropped, as Qt's parser reads them: a head ends the same way
+// with CRLF, bare LF or a mix, and `size` says where the next request starts.
+TEST(RequestHead, WholeHeadUpgradeTargetAndBody) {
     struct Case {
         QByteArray bytes;
         bool complete;
+        qsizetype size;
         bool upgrade;
         const char* target;
+        qint64 body = 0;
+        bool malformed = false;
     } cases[] = {
-        {"GET /?t=ab HTTP/1.1\r\nHost: a\r\n\r\n", true, false, "/?t=ab"},
-        {"GET /stream?t=ab HTTP/1.1\r\nHost: a\r\n", false, false, ""},  // half a head
-        {"GET /stream HTTP/1.1\r\nUpgrade: websocket\r\n\r\n", true, true, "/stream"},
-        {"GET / HTTP/1.1\r\nuPgRaDe:h2c\r\n\r\n", true, true, "/"},
-        {"GET / HTTP/1.1\r\nX-Upgrade: websocket\r\n\r\n", true, false, "/"},
-        {"GET / HTTP/1.1\r\n\r\nUpgrade: websocket\r\n\r\n", true, false, "/"},  // in the body
-        {"Upgrade: websocket\r\n\r\n", true, false, "websocket"},  // the first line is no header
-        {"\r\n\r\n", true, false, ""},
-        {"", false, false, ""},
+        {"GET /?t=ab HTTP/1.1\r\nHost: a\r\n\r\n", true, 32, false, "/?t=ab"},
+        {"GET /?t=ab HTTP/1.1\nHost: a\n\n", true, 29, false, "/?t=ab"},
+        {"GET /?t=ab HTTP/1.1\r\nHost: a\n\r\n", true, 31, false, "/?t=ab"},
+        {"GET /?t=ab HTTP/1.1\nHost: a\r\n\nGET / HTTP/1.1\n\n", true, 30, false, "/?t=ab"},
+        {"\r\n\nGET / HTTP/1.1\n\n", true, 19, false, "/"},  // empty lines before it
+        {"GET /stream?t=ab HTTP/1.1\r\nHost: a\r\n", false, 0, false, "/stream?t=ab"},
+        {"GET /stream?t=ab HTTP/1.1", false, 0, false, ""},  // the request line not whole
+        {"GET /stream HTTP/1.1\r\nUpgrade: websocket\r\n\r\n", true, 44, true, "/stream"},
+        {"GET /stream HTTP/1.1\nUpgrade: websocket\nConnection: Upgrade\n\n", true, 61, true,
+         "/stream"},
+        {"GET /stream HTTP/1.1\nUpgrade: websocket\n", false, 0, true, "/stream"},  // said already
+        {"GET /stream HTTP/1.1\nUpgrade: websocket", false, 0, false, "/stream"},
+        {"GET / HTTP/1.1\r\nuPgRaDe:h2c\r\n\r\n", true, 31, true, "/"},
+        {"GET / HTTP/1.1\r\nX-Upgrade: websocket\r\n\r\n", true, 40, false, "/"},
+        {"GET / HTTP/1.1\r\n\r\nUpgrade: websocket\r\n\r\n", true, 18, false, "/"},  // body
+        {"GET / HTTP/1.1\n\rX", true, 17, false, "/"},  // CR and any byte end it leniently
+        {"POST / HTTP/1.1\nContent-Length: 12\n\n", true, 36, false, "/", 12},
+        {"POST / HTTP/1.1\ncontent-length:5\nContent-Length: 5\n\n", true, 52, false, "/", 5},
+        {"POST / HTTP/1.1\nContent-Length: 5\nContent-Length: 6\n\n", true, 53, false, "/", 5,
+         true},
+        {"POST / HTTP/1.1\nContent-Length: -1\n\n", true, 36, false, "/", 0, true},
+        {"POST / HTTP/1.1\nContent-Length: 99999999999999999999\n\n", true, 54, false, "/", 0,
+         true},
+        {"\r\n\r\n", false, 0, false, ""},
+        {"", false, 0, false, ""},
     };
     for (const Case& c : cases) {
         const RequestHead head = readRequestHead(c.bytes);
-        EXPECT_EQ(head.complete, c.complete) << c.bytes.constData();
-        EXPECT_EQ(head.upgrade, c.upgrade) << c.bytes.constData();
-        EXPECT_EQ(head.target.toString(), QString(c.target)) << c.bytes.constData();
+        SCOPED_TRACE(c.bytes.toPercentEncoding().constData());
+        EXPECT_EQ(head.complete, c.complete);
+        if (c.complete) {
+            EXPECT_EQ(head.size, c.size);
+        }
+        EXPECT_EQ(head.upgrade, c.upgrade);
+        EXPECT_EQ(head.target.toString(), QString(c.target));
+        EXPECT_EQ(head.malformed, c.malformed);
+        if (!c.malformed) {
+            EXPECT_EQ(head.contentLength, c.body);
+        }
     }
 }
 

@@ -15,11 +15,16 @@
 using namespace zk::remote;
 using zk::test::get;
 using zk::test::Link;
+using zk::test::Pulse;
 using zk::test::request;
 using zk::test::SlowReader;
 using zk::test::spinUntil;
+using zk::test::viewerIdOf;
 
 namespace {
+
+// The stall time of the tests' server: the same rules, seconds instead of minutes of waiting.
+constexpr std::chrono::milliseconds kStall{1500};
 
 // What the program sends on a vacuum page, at its real size: engine speed, four channels.
 QByteArray vacuumUpdate(int rpm) {
@@ -42,25 +47,38 @@ void pass(int ms) {
 
 class RemoteServerTest : public ::testing::Test {
   protected:
-    void SetUp() override { ASSERT_TRUE(server.start(QHostAddress::LocalHost, 0)); }
+    void SetUp() override {
+        ASSERT_TRUE(server.start(QHostAddress::LocalHost, 0));
+        pulse = std::make_unique<Pulse>(server.port(), server.token(), int(kStall.count() / 5));
+    }
     QByteArray withToken(const QByteArray& path) { return path + "?t=" + server.token(); }
-    // A stream that has its first event.
+    // A stream that has its first update, its page saying "alive" as the page does.
     std::unique_ptr<Link> viewer() {
         auto link = std::make_unique<Link>();
         if (!link->open(server.port())) return link;
         link->send(get(withToken("/stream")));
-        spinUntil([&] { return link->closed || link->received.contains("\ndata: "); });
+        spinUntil([&] { return link->closed || link->received.contains("\ndata: {"); });
+        pulse->add(viewerIdOf(link->received));
         return link;
+    }
+    // A slow viewer's stream up to its name, its page saying "alive" from then on.
+    void watchSlowly(SlowReader& slow) {
+        slow.send(get(withToken("/stream")));
+        spinUntil([&] { return !slow.take(16) || !viewerIdOf(slow.received()).isEmpty(); });
+        pulse->add(viewerIdOf(slow.received()));
     }
 
     int sourceCalls = 0;
     int rpm = 1200;
     bool realUpdates = false;  // the program's vacuum state instead of {"rpm":...}
-    RemoteServer server{[this] {
-        ++sourceCalls;
-        if (realUpdates) return vacuumUpdate(rpm);
-        return QJsonDocument(QJsonObject{{"rpm", rpm}}).toJson(QJsonDocument::Compact);
-    }};
+    RemoteServer server{
+        [this] {
+            ++sourceCalls;
+            if (realUpdates) return vacuumUpdate(rpm);
+            return QJsonDocument(QJsonObject{{"rpm", rpm}}).toJson(QJsonDocument::Compact);
+        },
+        ServerLimits{kStall, kMaxViewers}};
+    std::unique_ptr<Pulse> pulse;
 };
 
 TEST_F(RemoteServerTest, EveryRequestWithoutTheTokenGets403AndNothingElse) {
@@ -74,6 +92,7 @@ TEST_F(RemoteServerTest, EveryRequestWithoutTheTokenGets403AndNothingElse) {
              get("/?t=" + server.token().left(31)),
              get("/stream?t=" + server.token() + "0"),
              get("/nothing"),
+             get("/alive?v=1"),
              QByteArray("POST /?t=x HTTP/1.1\r\nHost: a\r\nContent-Length: 3\r\n\r\nabc"),
          }) {
         const Link reply = request(server.port(), req);
@@ -122,11 +141,19 @@ class LogCount {
 };
 
 // A WebSocket upgrade is not taken: one answer (the token is checked first as always), the link
-// closed, nothing in the log that anyone on the network could fill it with.
+// closed, nothing in the log that anyone on the network could fill it with; whatever the lines
+// end with, since Qt's parser takes CRLF, bare LF and a mix alike.
 TEST_F(RemoteServerTest, WebSocketUpgradeGetsOneAnswerAndIsNotTaken) {
-    const QByteArray upgrade =
-        " HTTP/1.1\r\nHost: a\r\nConnection: Upgrade\r\nUpgrade: websocket\r\n"
-        "Sec-WebSocket-Version: 13\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n\r\n";
+    const QList<QByteArray> lines = {"Host: a",
+                                     "Connection: Upgrade",
+                                     "Upgrade: websocket",
+                                     "Sec-WebSocket-Version: 13",
+                                     "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==",
+                                     ""};
+    struct Ends {
+        const char* name;
+        QByteArray first, other;
+    } ends[] = {{"CRLF", "\r\n", "\r\n"}, {"LF", "\n", "\n"}, {"mixed", "\r\n", "\n"}};
     struct Case {
         QByteArray target;
         int status;
@@ -136,17 +163,22 @@ TEST_F(RemoteServerTest, WebSocketUpgradeGetsOneAnswerAndIsNotTaken) {
         {"/stream", 403},
         {"/stream?t=0123", 403},
     };
-    for (const Case& c : cases) {
-        LogCount log;
-        Link link;
-        ASSERT_TRUE(link.open(server.port()));
-        link.send("GET " + c.target + upgrade);
-        spinUntil([&] { return link.closed; });
-        pass(100);  // anything sent after the first answer
-        EXPECT_TRUE(link.closed) << c.target.constData();
-        EXPECT_EQ(link.status(), c.status) << c.target.constData();
-        EXPECT_EQ(link.received.count("HTTP/1.1 "), 1) << link.received.constData();
-        EXPECT_EQ(log.lines(), 0) << c.target.constData();
+    for (const Ends& e : ends) {
+        QByteArray head;
+        for (qsizetype i = 0; i < lines.size(); ++i) head += lines[i] + (i % 2 ? e.first : e.other);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(e.name) + " " + c.target.constData());
+            LogCount log;
+            Link link;
+            ASSERT_TRUE(link.open(server.port()));
+            link.send("GET " + c.target + " HTTP/1.1" + e.first + head);
+            spinUntil([&] { return link.closed; });
+            pass(100);  // anything sent after the first answer
+            EXPECT_TRUE(link.closed);
+            EXPECT_EQ(link.status(), c.status);
+            EXPECT_EQ(link.received.count("HTTP/1."), 1) << link.received.constData();
+            EXPECT_EQ(log.lines(), 0);
+        }
     }
     EXPECT_EQ(server.viewerCount(), 0);
 }
@@ -201,7 +233,7 @@ TEST_F(RemoteServerTest, SlowViewerMissesUpdatesInsteadOfQueuingThem) {
     realUpdates = true;
     SlowReader slow(server.port());
     ASSERT_TRUE(slow.connected());
-    slow.send(get(withToken("/stream")));
+    watchSlowly(slow);
     // The phone takes nothing: within a few seconds its link is full and updates pass it by.
     ASSERT_TRUE(spinUntil([&] { return server.droppedUpdates() > 0; }, 10000));
     EXPECT_EQ(server.viewerCount(), 1);
@@ -215,7 +247,7 @@ TEST_F(RemoteServerTest, SlowViewerStaysNearTheNewestState) {
     realUpdates = true;
     SlowReader slow(server.port());
     ASSERT_TRUE(slow.connected());
-    slow.send(get(withToken("/stream")));
+    watchSlowly(slow);
     constexpr int kStepMs = 100, kBytesPerStep = 200, kSeconds = 30;
     for (int step = 0; step < kSeconds * 1000 / kStepMs && !slow.closed(); ++step) {
         pass(kStepMs);
@@ -230,25 +262,66 @@ TEST_F(RemoteServerTest, SlowViewerStaysNearTheNewestState) {
     EXPECT_GT(server.droppedUpdates(), 0u);
 }
 
-// A frozen tab (connected, reading nothing) gives its place up; the ninth phone then gets in.
-TEST_F(RemoteServerTest, FrozenViewerIsDroppedAndItsPlaceFreed) {
+// A phone reading 200 B/s through a small window: the system sees its window shut for seconds
+// at a time, yet its page says it is alive, so it keeps its stream.
+TEST_F(RemoteServerTest, SteadySlowReaderKeepsItsStream) {
+    realUpdates = true;
+    SlowReader slow(server.port());
+    ASSERT_TRUE(slow.connected());
+    watchSlowly(slow);
+    for (int step = 0; step < 60 && !slow.closed(); ++step) {
+        pass(100);
+        slow.take(20);
+    }
+    EXPECT_FALSE(slow.closed());
+    EXPECT_EQ(server.viewerCount(), 1);
+    EXPECT_EQ(server.droppedViewers(), 0u);
+}
+
+// A link that never reads, with the system's own receive buffer (which takes in updates for
+// minutes), and whose page never says it is alive: it gives its place up within the stall time,
+// and the ninth phone gets in. The phones that read and say so keep watching.
+TEST_F(RemoteServerTest, NeverReadingViewerIsDroppedAndItsPlaceFreed) {
     realUpdates = true;
     std::vector<std::unique_ptr<Link>> viewers;
     for (int i = 0; i < kMaxViewers - 1; ++i) {
         viewers.push_back(viewer());
         ASSERT_EQ(viewers.back()->status(), 200) << i;
     }
-    SlowReader frozen(server.port());
+    SlowReader frozen(server.port(), 0);
     ASSERT_TRUE(frozen.connected());
     frozen.send(get(withToken("/stream")));
     ASSERT_TRUE(spinUntil([&] { return server.viewerCount() == kMaxViewers; }));
+    const qint64 since = programClockMs();
     EXPECT_EQ(request(server.port(), get(withToken("/stream"))).status(), 503);
-    // Its link fills within seconds, then it has kStalledSeconds to take something.
-    ASSERT_TRUE(spinUntil([&] { return server.viewerCount() < kMaxViewers; },
-                          (kStalledSeconds + 20) * 1000));
+    ASSERT_TRUE(
+        spinUntil([&] { return server.viewerCount() < kMaxViewers; }, int(kStall.count()) + 8000));
+    const qint64 after = programClockMs() - since;
+    RecordProperty("dropped_after_ms", static_cast<int>(after));
+    EXPECT_GE(after, kStall.count() - 300) << "not before its time";
     EXPECT_EQ(server.droppedViewers(), 1u);
     EXPECT_EQ(server.viewerCount(), kMaxViewers - 1) << "the phones that read keep watching";
     EXPECT_EQ(viewer()->status(), 200);
+}
+
+// One machine cannot take every place: an address holds a few streams, the next is told the
+// places are taken, and one that leaves lets the next in.
+TEST(RemoteServerStreams, OneAddressHoldsAFewStreams) {
+    RemoteServer server([] { return QByteArray("{}"); });
+    ASSERT_TRUE(server.start(QHostAddress::LocalHost, 0));
+    const QByteArray stream = get("/stream?t=" + server.token());
+    std::vector<std::unique_ptr<Link>> viewers;
+    for (int i = 0; i < kMaxStreamsPerPeer; ++i) {
+        viewers.push_back(std::make_unique<Link>());
+        ASSERT_TRUE(viewers.back()->open(server.port()));
+        viewers.back()->send(stream);
+        ASSERT_TRUE(spinUntil([&] { return viewers.back()->received.contains("\ndata: {"); }));
+    }
+    EXPECT_EQ(server.viewerCount(), kMaxStreamsPerPeer);
+    EXPECT_EQ(request(server.port(), stream).status(), 503);
+    viewers.front()->socket->disconnectFromHost();
+    ASSERT_TRUE(spinUntil([&] { return server.viewerCount() == kMaxStreamsPerPeer - 1; }));
+    EXPECT_EQ(request(server.port(), stream).status(), 200);
 }
 
 // Links that send nothing, or half a request, are what anyone on the network can open without
@@ -282,6 +355,25 @@ TEST_F(RemoteServerTest, OneAddressKeepsOnlyItsNewestIdleLinks) {
         return std::all_of(links.begin(), links.begin() + 4, [](auto& l) { return l->closed; });
     })) << "the oldest idle links make room";
     EXPECT_FALSE(links.back()->closed) << "the newest stays";
+}
+
+// A browser opens several links at once and sends a request on each: the seventh link of the
+// address arrives before the server read the others' requests, and must not push them out.
+TEST_F(RemoteServerTest, LinksOpenedTogetherAreAllAnswered) {
+    constexpr int kLinks = kMaxLinksPerPeer + 1;
+    std::vector<std::unique_ptr<SlowReader>> links;
+    for (int i = 0; i < kLinks; ++i) {
+        links.push_back(std::make_unique<SlowReader>(server.port(), 0));
+        ASSERT_TRUE(links.back()->connected()) << i;
+        links.back()->send(get(withToken("/")));
+    }
+    auto answered = [&](const std::unique_ptr<SlowReader>& l) {
+        l->take(64 * 1024);
+        return l->received().startsWith("HTTP/1.1 ") || l->closed();
+    };
+    spinUntil([&] { return std::all_of(links.begin(), links.end(), answered); }, 5000);
+    for (int i = 0; i < kLinks; ++i)
+        EXPECT_TRUE(links[i]->received().startsWith("HTTP/1.1 200 ")) << i;
 }
 
 TEST_F(RemoteServerTest, LinksThatStandStillAreClosed) {

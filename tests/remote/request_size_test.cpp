@@ -1,6 +1,6 @@
 // The remote view's request size limit on 127.0.0.1: a request of up to 8 KiB is answered, one
 // byte more gets 413 and the link closes; the limit holds per request, so a link that sends many
-// ordinary requests one after another is never refused.
+// ordinary requests one after another, or all at once, is never refused.
 #include <gtest/gtest.h>
 
 #include "http_client.h"
@@ -63,6 +63,21 @@ TEST_F(RequestSize, LimitCountsEachRequestOfALinkOnItsOwn) {
         EXPECT_EQ(link.status(), 200);
         ASSERT_FALSE(link.closed);
     }
+}
+
+// A client may send many requests at once without waiting for answers (pipelining): each is
+// far below the limit, and each is answered, however many came in one piece.
+TEST_F(RequestSize, PipelinedSmallRequestsAreCountedOneByOne) {
+    const QByteArray one =
+        "GET / HTTP/1.1\r\nHost: a\r\nX-Pad: " + QByteArray(24, 'x') + "\r\n\r\n";
+    ASSERT_EQ(one.size(), 60);
+    constexpr int kRequests = 200;
+    Link link;
+    ASSERT_TRUE(link.open(server.port()));
+    link.send(one.repeated(kRequests));
+    spinUntil([&] { return link.closed || link.received.count("HTTP/1.1 ") >= kRequests; }, 10000);
+    EXPECT_EQ(link.received.count("HTTP/1.1 413"), 0);
+    EXPECT_EQ(link.received.count("HTTP/1.1 403"), kRequests);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #pragma once
 // A phone on a slow network, for the tests: a plain socket to 127.0.0.1 with a small receive
-// window (set before it connects, so the system cannot hide a backlog on this side), that takes
-// only as many bytes as the test lets it. The server's event loop runs while the test waits.
+// window (set before it connects, so the system cannot hide a backlog on this side; 0 keeps the
+// system's own), that takes only as many bytes as the test lets it. It connects without the
+// server's event loop, as the system accepts it, so several can arrive before the server looks. The
+// server's event loop runs while the test waits.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -20,7 +22,8 @@ class SlowReader {
     explicit SlowReader(quint16 port, int receiveBuffer = 2048) {
         fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
         if (fd_ < 0) return;
-        ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+        if (receiveBuffer > 0)
+            ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
         sockaddr_in a{};
         a.sin_family = AF_INET;
         a.sin_port = htons(port);
