@@ -3,6 +3,8 @@
 // one sign, a running guide shows its screw above the channels, held-back updates are marked
 // "delayed", and a refused stream says why: all places
 // taken (it tries again) or a token of an earlier switch-on (it stops).
+#include <signal.h>
+
 #include <QTcpServer>
 #include <QtTest>
 
@@ -14,16 +16,23 @@
 
 using namespace zk::remote;
 
+namespace {
+// The server's stall time here: a frozen tab is seen within seconds, a live page says it is alive
+// four times in it.
+constexpr int kStallMs = 3000;
+}  // namespace
+
 class RemotePageTests : public QObject {
     Q_OBJECT
 
     RemoteState state_;
     qint64 heldBackMs_ = 0;  // the updates sent now were taken this long ago
     RemoteServer server_{[this] {
-        RemoteState s = state_;
-        s.timeMs = programClockMs() - heldBackMs_;
-        return toJson(s);
-    }};
+                             RemoteState s = state_;
+                             s.timeMs = programClockMs() - heldBackMs_;
+                             return toJson(s);
+                         },
+                         ServerLimits{std::chrono::milliseconds(kStallMs), kMaxViewers + 1}};
     std::unique_ptr<HeadlessBrowser> browser_;
 
     void open() {
@@ -125,10 +134,13 @@ class RemotePageTests : public QObject {
 
     void allPlacesTakenIsToldAndTriedAgain() {
         std::vector<std::unique_ptr<zk::test::Link>> viewers;
+        zk::test::Pulse pulse(server_.port(), server_.token(), kStallMs / 5);
         for (int i = 0; i < kMaxViewers; ++i) {
             viewers.push_back(std::make_unique<zk::test::Link>());
             QVERIFY(viewers.back()->open(server_.port()));
             viewers.back()->send(zk::test::get("/stream?t=" + server_.token()));
+            QTRY_VERIFY(!zk::test::viewerIdOf(viewers.back()->received).isEmpty());
+            pulse.add(zk::test::viewerIdOf(viewers.back()->received));
         }
         QTRY_COMPARE(server_.viewerCount(), kMaxViewers);
         open();
@@ -136,6 +148,28 @@ class RemotePageTests : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(full.contains(textOf("nodata")), 20000);
         viewers.front()->socket->abort();
         QTRY_COMPARE_WITH_TIMEOUT(textOf("status"), QString("live"), 25000);
+    }
+
+    // A tab whose page process is stopped (a suspended phone tab): its browser still takes the
+    // stream's bytes, but the page no longer says it is alive, and it loses its place.
+    void aFrozenTabLosesItsPlace() {
+        open();
+        QTRY_COMPARE_WITH_TIMEOUT(textOf("status"), QString("live"), 20000);
+        QTest::qWait(3 * kStallMs);  // a live page keeps its place
+        QCOMPARE(server_.viewerCount(), 1);
+        QCOMPARE(server_.droppedViewers(), 0u);
+        const QList<qint64> renderers = browser_->rendererProcesses();
+        QVERIFY(!renderers.isEmpty());
+        for (qint64 pid : renderers) ::kill(pid_t(pid), SIGSTOP);
+        QElapsedTimer frozen;
+        frozen.start();
+        const bool dropped = QTest::qWaitFor([&] { return server_.viewerCount() == 0; },
+                                             kStallMs + 15000);
+        const qint64 after = frozen.elapsed();
+        for (qint64 pid : renderers) ::kill(pid_t(pid), SIGCONT);
+        QVERIFY2(dropped, "the frozen tab keeps its place");
+        qInfo("a frozen tab was dropped %lld ms after its page stopped", after);
+        QCOMPARE(server_.droppedViewers(), 1u);
     }
 
     void aTokenOfAnEarlierSwitchOnStopsThePage() {

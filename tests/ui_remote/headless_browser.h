@@ -3,6 +3,7 @@
 // values out of it with JavaScript expressions, takes pictures of it at a phone's size. The
 // browser process is ended when this object goes.
 #include <QCoreApplication>
+#include <QDir>
 #include <QEventLoop>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -89,6 +90,32 @@ class HeadlessBrowser {
         QFile f(file);
         if (f.open(QIODevice::WriteOnly))
             f.write(QByteArray::fromBase64(r["data"].toString().toLatin1()));
+    }
+
+    // The page processes (renderers) of this browser: its descendants started as renderers.
+    QList<qint64> rendererProcesses() const {
+        QMap<qint64, qint64> parentOf;
+        for (const QString& entry : QDir("/proc").entryList(QDir::Dirs)) {
+            bool number = false;
+            const qint64 pid = entry.toLongLong(&number);
+            if (!number) continue;
+            QFile stat("/proc/" + entry + "/stat");
+            if (!stat.open(QIODevice::ReadOnly)) continue;
+            const QByteArray text = stat.readAll();  // pid (name) state ppid ...
+            const QList<QByteArray> rest = text.mid(text.lastIndexOf(')') + 2).split(' ');
+            if (rest.size() > 1) parentOf[pid] = rest[1].toLongLong();
+        }
+        QList<qint64> renderers;
+        for (auto it = parentOf.begin(); it != parentOf.end(); ++it) {
+            qint64 up = it.value();
+            for (int depth = 0; depth < 8 && up > 1 && up != process_.processId(); ++depth)
+                up = parentOf.value(up, 0);
+            if (up != process_.processId()) continue;
+            QFile cmdline("/proc/" + QString::number(it.key()) + "/cmdline");
+            if (cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains("--type=renderer"))
+                renderers.append(it.key());
+        }
+        return renderers;
     }
 
   private:
