@@ -1,14 +1,11 @@
 #include "remote/remote_links.h"
 
-#include <netinet/in.h>
 #include <sys/ioctl.h>
-#include <sys/socket.h>
 
 #include <algorithm>
 #include <chrono>
 #if defined(__linux__)
 #include <linux/sockios.h>
-#include <linux/tcp.h>
 #endif
 
 #include "remote/access_token.h"
@@ -22,7 +19,7 @@ qint64 RemoteLink::nowMs() {
 }
 
 RemoteLink::RemoteLink(const QByteArray& token, QObject* parent)
-    : QTcpSocket(parent), token_(token), moved_(nowMs()) {
+    : QTcpSocket(parent), token_(token), requests_(kMaxRequestBytes), moved_(nowMs()) {
     connect(this, &QIODevice::readyRead, this, &RemoteLink::count);
     connect(this, &QIODevice::bytesWritten, this, &RemoteLink::moved);
     deadline_.setSingleShot(true);
@@ -32,8 +29,7 @@ RemoteLink::RemoteLink(const QByteArray& token, QObject* parent)
 }
 
 void RemoteLink::requestDone() {
-    open_ended_ = false;  // requests behind it were split and counted already
-    open_count_ = 0;
+    requests_.requestTaken();
     moved();
 }
 
@@ -71,32 +67,10 @@ void RemoteLink::moved() {
     if (!stream_) deadline_.start(kRequestSeconds * 1000);
 }
 
-// The other side acknowledged more bytes since last time: it took them, the link moves.
-void RemoteLink::noteAcknowledged() {
-#if defined(__linux__)
-    tcp_info info{};
-    socklen_t size = sizeof info;
-    if (socketDescriptor() < 0 ||
-        ::getsockopt(int(socketDescriptor()), IPPROTO_TCP, TCP_INFO, &info, &size) != 0 ||
-        size < offsetof(tcp_info, tcpi_bytes_acked) + sizeof info.tcpi_bytes_acked)
-        return;
-    if (info.tcpi_bytes_acked > acknowledged_) {
-        acknowledged_ = info.tcpi_bytes_acked;
-        moved_ = nowMs();
-    }
-#endif
-}
-
 // Nothing came or nothing moved in time: the link goes. What it still owes is dropped, since the
-// other side does not take it. An answer the other side still takes in, however slowly, goes on.
+// other side does not take it.
 void RemoteLink::expire() {
     if (stream_) return;
-    noteAcknowledged();
-    const qint64 since = nowMs() - moved_;
-    if (since < kRequestSeconds * 1000) {
-        deadline_.start(int(kRequestSeconds * 1000 - since));
-        return;
-    }
     if (bytesToWrite() == 0)
         disconnectFromHost();
     else
@@ -106,48 +80,17 @@ void RemoteLink::expire() {
 // Qt's handler, connected after this one, reads every fragment whole: what is available now is
 // what came since.
 void RemoteLink::count() {
-    take(peek(bytesAvailable()));
-}
-
-// Splits the fresh bytes into requests: a head up to its empty line, then its body. Each request
-// is counted on its own, so many small ones sent together pass as they would one by one.
-void RemoteLink::take(QByteArrayView fresh) {
-    static const QByteArray tooLarge = "413 Payload Too Large";
-    qsizetype at = 0;
-    while (at < fresh.size()) {
-        const qsizetype left = fresh.size() - at;
-        if (open_ended_) {
-            open_count_ += left;
-            if (open_count_ > kMaxRequestBytes) refuse(tooLarge);
+    const RequestSplitter::Result seen = requests_.take(peek(bytesAvailable()));
+    switch (seen.verdict) {
+        case RequestSplitter::Verdict::Fine:
             return;
-        }
-        if (body_left_ > 0) {
-            const qint64 skip = std::min<qint64>(body_left_, left);
-            body_left_ -= skip;
-            at += skip;
-            continue;
-        }
-        const qsizetype had = head_.size();
-        QByteArrayView bytes = fresh.sliced(at);
-        if (had > 0) bytes = head_.append(bytes);
-        const RequestHead head = readRequestHead(bytes);
-        if (head.upgrade)
-            return refuse(sameToken(tokenOf(head.target), token_) ? "400 Bad Request"
+        case RequestSplitter::Verdict::TooLarge:
+            return refuse("413 Payload Too Large");
+        case RequestSplitter::Verdict::Malformed:
+            return refuse("400 Bad Request");
+        case RequestSplitter::Verdict::Upgrade:
+            return refuse(sameToken(tokenOf(seen.target), token_) ? "400 Bad Request"
                                                                   : "403 Forbidden");
-        if (!head.complete) {
-            if (had + left > kMaxRequestBytes) return refuse(tooLarge);
-            if (had == 0) head_ = fresh.sliced(at).toByteArray();
-            return;
-        }
-        if (head.malformed) return refuse("400 Bad Request");
-        if (head.size + head.contentLength > kMaxRequestBytes) return refuse(tooLarge);
-        at += head.size - had;
-        head_.clear();
-        body_left_ = head.contentLength;
-        if (head.chunked) {
-            open_ended_ = true;
-            open_count_ = head.size;
-        }
     }
 }
 

@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <vector>
 
+#include "remote/request_head.h"
+
 namespace zk::remote {
 
 inline constexpr qint64 kMaxRequestBytes = 8 * 1024;
@@ -43,8 +45,8 @@ class RemoteLink : public QTcpSocket {
     // Bytes written to this link that have not left yet: in our buffer, or in the system's
     // buffer not yet sent (the other side's window is full). Bytes on their way are not counted.
     qint64 unsentBytes() const;
-    // Milliseconds (monotonic clock) when this link last moved: opened, a whole request, bytes
-    // of its answer handed on, or bytes the other side acknowledged (it took them).
+    // Milliseconds (monotonic clock) when this link last moved: opened, a whole request, or
+    // bytes of its answer handed on.
     qint64 lastMoved() const { return moved_; }
     // A request waits to be read (here or in the system) or an answer has not left yet: the
     // link is working, not idle.
@@ -61,19 +63,13 @@ class RemoteLink : public QTcpSocket {
 
   private:
     void count();
-    void take(QByteArrayView fresh);
     void refuse(const QByteArray& status);
     void moved();
-    void noteAcknowledged();
     void expire();
 
     QByteArray token_;
-    QByteArray head_;          // the head under way so far, until its empty line
-    qint64 body_left_ = 0;     // bytes of the current request's body still to come
-    bool open_ended_ = false;  // a body of unknown length: counted until Qt took the request
-    qint64 open_count_ = 0;
+    RequestSplitter requests_;
     qint64 moved_ = 0;
-    quint64 acknowledged_ = 0;  // bytes the other side acknowledged, as last seen
     bool stream_ = false;
     QByteArray viewer_id_;
     qint64 alive_ = 0;

@@ -1,6 +1,6 @@
 #include "remote/request_head.h"
 
-#include <limits>
+#include <algorithm>
 
 namespace zk::remote {
 namespace {
@@ -63,6 +63,48 @@ RequestHead readRequestHead(QByteArrayView bytes) {
         }
     }
     return head;
+}
+
+RequestSplitter::Result RequestSplitter::take(QByteArrayView fresh) {
+    qsizetype at = 0;
+    while (at < fresh.size()) {
+        const qsizetype left = fresh.size() - at;
+        if (open_ended_) {
+            open_count_ += left;
+            return {open_count_ > limit_ ? Verdict::TooLarge : Verdict::Fine, {}};
+        }
+        if (body_left_ > 0) {
+            const qint64 skip = std::min<qint64>(body_left_, left);
+            body_left_ -= skip;
+            at += skip;
+            continue;
+        }
+        const qsizetype had = head_.size();
+        QByteArrayView bytes = fresh.sliced(at);
+        if (had > 0) bytes = head_.append(bytes);
+        const RequestHead head = readRequestHead(bytes);
+        if (head.upgrade) return {Verdict::Upgrade, head.target};
+        if (!head.complete) {
+            if (had + left > limit_) return {Verdict::TooLarge, {}};
+            if (had == 0) head_ = bytes.toByteArray();
+            return {};
+        }
+        if (head.malformed) return {Verdict::Malformed, {}};
+        if (head.size + head.contentLength > limit_) return {Verdict::TooLarge, {}};
+        at += head.size - had;
+        head_.clear();
+        body_left_ = head.contentLength;
+        if (head.chunked) {
+            open_ended_ = true;
+            open_count_ = head.size;
+        }
+    }
+    return {};
+}
+
+void RequestSplitter::requestTaken() {
+    open_ended_ = false;  // requests behind it were split and counted already
+    open_count_ = 0;
 }
 
 }  // namespace zk::remote

@@ -27,4 +27,34 @@ struct RequestHead {
 // Reads the head at the start of `bytes` (the request so far).
 RequestHead readRequestHead(QByteArrayView bytes);
 
+// Splits what a link receives, piece by piece, into requests (a head up to its empty line, then
+// its body) and judges each on its own: many small requests sent together pass as they would
+// one by one.
+class RequestSplitter {
+  public:
+    enum class Verdict {
+        Fine,       // nothing to say (yet)
+        TooLarge,   // a request over `limit` bytes, head and body together
+        Upgrade,    // a head asks to leave HTTP; `target` is its target
+        Malformed,  // a head Qt's parser would not take
+    };
+    struct Result {
+        Verdict verdict = Verdict::Fine;
+        QUrl target;
+    };
+
+    explicit RequestSplitter(qint64 limit) : limit_(limit) {}
+    // The next bytes received. After a verdict other than Fine the link ends; feed no more.
+    Result take(QByteArrayView fresh);
+    // The request under way was taken whole by the server: a body of unknown length has ended.
+    void requestTaken();
+
+  private:
+    qint64 limit_;
+    QByteArray head_;          // the head under way so far, until its empty line
+    qint64 body_left_ = 0;     // bytes of the current request's body still to come
+    bool open_ended_ = false;  // a body of unknown length: counted until the request is taken
+    qint64 open_count_ = 0;
+};
+
 }  // namespace zk::remote

@@ -114,6 +114,66 @@ TEST(RequestHead, WholeHeadUpgradeTargetAndBody) {
     }
 }
 
+// What comes on a link, in the pieces it came in, split into requests each judged on its own.
+TEST(RequestSplitter, JudgesEachRequestOnItsOwn) {
+    using V = RequestSplitter::Verdict;
+    const QByteArray small = "GET / HTTP/1.1\nHost: a\n\n";
+    struct Case {
+        const char* what;
+        QList<QByteArray> pieces;  // an empty piece: the server took the request under way
+        V verdict;
+        const char* target = "";
+    } cases[] = {
+        {"many small ones at once", {small.repeated(400)}, V::Fine},
+        {"a head over the limit, in pieces",
+         {"GET / HTTP/1.1\r\nX: ", QByteArray(300, 'x'), QByteArray(300, 'x')},
+         V::TooLarge},
+        {"a head at the limit",
+         {"GET / HTTP/1.1\nX: " + QByteArray(512 - 21, 'x') + "\n\n"},
+         V::Fine},
+        {"a line end cut between CR and LF",
+         {"GET / HTTP/1.1\r", "\nUpgrade: a\r", "\n\r\n"},
+         V::Upgrade,
+         "/"},
+        {"a body is no head",
+         {"POST / HTTP/1.1\nContent-Length: 20\n\nUpgrade: websocket\n\n"},
+         V::Fine},
+        {"head and body over the limit", {"POST / HTTP/1.1\nContent-Length: 500\n\n"}, V::TooLarge},
+        {"an upgrade behind a body",
+         {"POST / HTTP/1.1\nContent-Length: 3\n\nab", "cGET /s HTTP/1.1\nUpgrade: w\n\n"},
+         V::Upgrade,
+         "/s"},
+        {"an upgrade in the tenth request",
+         {small.repeated(9) + "GET /t HTTP/1.1\nUpgrade: w\n"},
+         V::Upgrade,
+         "/t"},
+        {"a body of unknown length counts on",
+         {"POST / HTTP/1.1\nTransfer-Encoding: chunked\n\n", QByteArray(300, 'x'),
+          QByteArray(300, 'x')},
+         V::TooLarge},
+        {"until its request is taken",
+         {"POST / HTTP/1.1\nTransfer-Encoding: chunked\n\n", QByteArray(300, 'x'), "",
+          small.repeated(20)},
+         V::Fine},
+        {"a length that is no number", {"POST / HTTP/1.1\nContent-Length: 1x\n\n"}, V::Malformed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RequestSplitter splitter(512);
+        RequestSplitter::Result last;
+        for (const QByteArray& piece : c.pieces) {
+            if (piece.isEmpty()) {
+                splitter.requestTaken();
+                continue;
+            }
+            last = splitter.take(piece);
+            if (last.verdict != V::Fine) break;
+        }
+        EXPECT_EQ(last.verdict, c.verdict);
+        EXPECT_EQ(last.target.toString(), QString(c.target));
+    }
+}
+
 TEST(ListenAddress, SettingTexts) {
     struct Case {
         const char* setting;

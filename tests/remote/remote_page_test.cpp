@@ -163,8 +163,8 @@ class RemotePageTests : public QObject {
         for (qint64 pid : renderers) ::kill(pid_t(pid), SIGSTOP);
         QElapsedTimer frozen;
         frozen.start();
-        const bool dropped = QTest::qWaitFor([&] { return server_.viewerCount() == 0; },
-                                             kStallMs + 15000);
+        const bool dropped =
+            QTest::qWaitFor([&] { return server_.viewerCount() == 0; }, kStallMs + 15000);
         const qint64 after = frozen.elapsed();
         for (qint64 pid : renderers) ::kill(pid_t(pid), SIGCONT);
         QVERIFY2(dropped, "the frozen tab keeps its place");
