@@ -136,7 +136,7 @@ TEST(RequestSplitter, JudgesEachRequestOnItsOwn) {
          V::Upgrade,
          "/"},
         {"a body is no head",
-         {"POST / HTTP/1.1\nContent-Length: 20\n\nUpgrade: websocket\n\n"},
+         {"POST / HTTP/1.1\nContent-Length: 35\n\nGET / HTTP/1.1\nUpgrade: websocket\n\n"},
          V::Fine},
         {"head and body over the limit", {"POST / HTTP/1.1\nContent-Length: 500\n\n"}, V::TooLarge},
         {"an upgrade behind a body",

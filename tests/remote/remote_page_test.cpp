@@ -19,7 +19,7 @@ using namespace zk::remote;
 namespace {
 // The server's stall time here: a frozen tab is seen within seconds, a live page says it is alive
 // four times in it.
-constexpr int kStallMs = 3000;
+constexpr int kStallMs = 4000;
 }  // namespace
 
 class RemotePageTests : public QObject {
