@@ -153,7 +153,7 @@ TEST(RequestSplitter, JudgesEachRequestOnItsOwn) {
          V::TooLarge},
         {"until its request is taken",
          {"POST / HTTP/1.1\nTransfer-Encoding: chunked\n\n", QByteArray(300, 'x'), "",
-          small.repeated(20)},
+          small.repeated(30)},
          V::Fine},
         {"a length that is no number", {"POST / HTTP/1.1\nContent-Length: 1x\n\n"}, V::Malformed},
     };
