@@ -12,6 +12,9 @@ namespace {
 
 constexpr int kStringSize = 128;
 constexpr int kReaderUsbTimeoutMs = 100;  // longest a read holds the device
+// The chip sends what it has at the latest this long after its last packet. Set on every open:
+// the chip keeps the value another program (or an interrupted firmware update) left behind.
+constexpr unsigned char kLatencyMs = 16;
 
 struct ContextDeleter {
     void operator()(ftdi_context* context) const { ftdi_free(context); }
@@ -138,6 +141,7 @@ int FtdiDriver::openByDescription(const std::string& wanted) {
         if (description != wanted) continue;
         if (ftdi_usb_open_dev(context.get(), node->dev) < 0) return kDeviceNotOpened;
         context->usb_read_timeout = kReaderUsbTimeoutMs;
+        ftdi_set_latency_timer(context.get(), kLatencyMs);
         list.reset();
         link_ = std::make_unique<FtdiLink>(std::make_unique<LibFtdiPort>(context.release()));
         return kOk;
