@@ -198,7 +198,6 @@ bool Ft232rChip::attach(void* testbedPointer, const std::string& root) {
         signal();
     }
     pacer_ = std::thread([this] { pace(); });
-    umockdev_testbed_uevent(testbed, sysPath().c_str(), "add");
     return true;
 }
 

@@ -40,8 +40,8 @@ class CheckDeviceOnUsb : public ::testing::Test {
     void SetUp() override {
         if (!bus_.unavailable().empty()) GTEST_SKIP() << bus_.unavailable();
     }
+    TesterBehindChip tester_;  // outlives the bus that calls it
     UsbBus bus_;
-    TesterBehindChip tester_;
 };
 
 TEST_F(CheckDeviceOnUsb, aTesterThisUserMayOpenExitsZero) {

@@ -50,6 +50,13 @@ class ProgramOnUsb : public ::testing::Test {
         return !chip.requests().empty() || !chip.written().empty();
     }
 
+    // A tester behind a chip; it lives as long as the bus that calls it.
+    TesterBehindChip& newTester(sim::Options options = {}) {
+        testers_.push_back(std::make_unique<TesterBehindChip>(options));
+        return *testers_.back();
+    }
+
+    std::vector<std::unique_ptr<TesterBehindChip>> testers_;
     UsbBus bus_;
     std::filesystem::path dir_;
     std::unique_ptr<ChildProcess> program_;
@@ -64,7 +71,7 @@ int lastValue(const Ft232rChip& chip, std::uint8_t request) {
 }
 
 TEST_F(ProgramOnUsb, findsTheTesterByItsDescriptionSetsTheLineUpAndGreetsIt) {
-    TesterBehindChip tester;
+    TesterBehindChip& tester = newTester();
     Ft232rChip& chip = bus_.plug({"ZELKOR-II USB", "ZK123456"}, &tester);
     ChildProcess& program = start();
 
@@ -95,7 +102,10 @@ TEST_F(ProgramOnUsb, findsTheTesterByItsDescriptionSetsTheLineUpAndGreetsIt) {
 // A chip with another description is never opened or set up; when the tester is plugged in
 // beside it later, the program picks the tester.
 TEST_F(ProgramOnUsb, leavesOtherChipsAloneAndPicksTheTesterPluggedInBesideThem) {
-    TesterBehindChip other1, other2, other3, tester;
+    TesterBehindChip& other1 = newTester();
+    TesterBehindChip& other2 = newTester();
+    TesterBehindChip& other3 = newTester();
+    TesterBehindChip& tester = newTester();
     const Ft232rChip& cable = bus_.plug({"FT232R USB UART", "A50285BI"}, &other1);
     const Ft232rChip& blank = bus_.plug({"ZELKOR-II USB ", "ZK000002"}, &other2);
     const Ft232rChip& lower = bus_.plug({"zelkor-ii usb", "ZK000003"}, &other3);
@@ -120,7 +130,7 @@ TEST_F(ProgramOnUsb, leavesOtherChipsAloneAndPicksTheTesterPluggedInBesideThem) 
 // The kernel's serial driver holds the chip: the program detaches it and reaches the tester
 // through libftdi1 all the same.
 TEST_F(ProgramOnUsb, reachesATesterTheSerialDriverHeldByDetachingIt) {
-    TesterBehindChip tester;
+    TesterBehindChip& tester = newTester();
     const Ft232rChip& chip = bus_.plug({}, &tester, true);
     ChildProcess& program = start();
     ASSERT_TRUE(tester.waitForCommand("M99", 30s)) << program.output();
@@ -134,19 +144,18 @@ TEST_F(ProgramOnUsb, reachesATesterTheSerialDriverHeldByDetachingIt) {
 TEST_F(ProgramOnUsb, notesEveryUnplugMidStreamAndGreetsTheTesterAgainOnReplug) {
     sim::Options options;
     options.channels = 4;
-    std::vector<std::unique_ptr<TesterBehindChip>> testers;
-    testers.push_back(std::make_unique<TesterBehindChip>(options));
-    Ft232rChip* chip = &bus_.plug({}, testers.back().get());
+    TesterBehindChip* tester = &newTester(options);
+    Ft232rChip* chip = &bus_.plug({}, tester);
     ChildProcess& program = start();
-    ASSERT_TRUE(testers.back()->waitForCommand("M99", 30s)) << program.output();
-    ASSERT_TRUE(testers.back()->waitForCommand("VER", 15s)) << program.output();
+    ASSERT_TRUE(tester->waitForCommand("M99", 30s)) << program.output();
+    ASSERT_TRUE(tester->waitForCommand("VER", 15s)) << program.output();
     std::this_thread::sleep_for(1s);
     const int fdsConnected = program.openFds();
     ASSERT_GT(fdsConnected, 0);
 
     for (int cycle = 0; cycle < 20; ++cycle) {
         SCOPED_TRACE("cycle " + std::to_string(cycle));
-        testers.back()->press("M11");  // the tester streams its vacuum blocks
+        tester->press("M11");  // the tester streams its vacuum blocks
         std::this_thread::sleep_for(300ms);
         ASSERT_GT(chip->bytesUp(), 0u);
         bus_.unplug(*chip);
@@ -157,16 +166,16 @@ TEST_F(ProgramOnUsb, notesEveryUnplugMidStreamAndGreetsTheTesterAgainOnReplug) {
         // Two device ticks of 200 ms: one notices the loss, the next closes the handle.
         EXPECT_LT(Clock::now() - pulled, 2s) << "lost within the supervision time";
 
-        testers.push_back(std::make_unique<TesterBehindChip>(options));
-        chip = &bus_.plug({}, testers.back().get());
-        ASSERT_TRUE(testers.back()->waitForCommand("M99", 15s)) << "greeted after the re-plug\n"
-                                                                << program.output();
+        tester = &newTester(options);
+        chip = &bus_.plug({}, tester);
+        ASSERT_TRUE(tester->waitForCommand("M99", 15s)) << "greeted after the re-plug\n"
+                                                        << program.output();
     }
     ASSERT_FALSE(program.waitExit(0ms).has_value()) << program.output();
     std::this_thread::sleep_for(500ms);
     EXPECT_LE(program.openFds(), fdsConnected + 2) << "descriptors leak with every re-plug";
     program.signal(SIGTERM);
-    EXPECT_TRUE(testers.back()->waitForCommand("NAC", 10s));
+    EXPECT_TRUE(tester->waitForCommand("NAC", 10s));
     EXPECT_EQ(program.waitExit(15000ms), std::optional<int>(0)) << program.output();
 }
 

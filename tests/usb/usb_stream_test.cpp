@@ -41,12 +41,12 @@ double streamSeconds() {
 }
 
 TEST(StreamOverUsb, everyVacuumBlockArrivesWholeAndInOrderAtTheLinksFullRate) {
-    UsbBus bus;
-    if (!bus.unavailable().empty()) GTEST_SKIP() << bus.unavailable();
     sim::Options options;
     options.channels = 4;
     options.rpm = 4500;
-    TesterBehindChip tester(options);
+    TesterBehindChip tester(options);  // outlives the bus that calls it
+    UsbBus bus;
+    if (!bus.unavailable().empty()) GTEST_SKIP() << bus.unavailable();
     const Ft232rChip& chip = bus.plug({}, &tester);
     const auto out = std::filesystem::temp_directory_path() /
                      ("zelkor2-usb-stream-" + std::to_string(::getpid()));

@@ -36,9 +36,9 @@ struct Step {
 };
 
 TEST(UploadOverUsb, resetsTheTesterThroughItsPinsAndDeliversEveryBlockByteExact) {
+    TesterBehindChip tester;  // outlives the bus that calls it
     UsbBus bus;
     if (!bus.unavailable().empty()) GTEST_SKIP() << bus.unavailable();
-    TesterBehindChip tester;
     const Ft232rChip& chip = bus.plug({}, &tester);
     std::vector<std::string> env = bus.childEnvironment();
     env.push_back("ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0");
