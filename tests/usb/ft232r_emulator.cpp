@@ -93,12 +93,6 @@ struct Ft232rChip::Glue {
         auto* chip = static_cast<Ft232rChip*>(self);
         std::lock_guard lock(chip->mutex_);
         ++chip->opens_;
-        ++chip->openNow_;
-    }
-    static void vanished(UMockdevIoctlBase*, UMockdevIoctlClient*, gpointer self) {
-        auto* chip = static_cast<Ft232rChip*>(self);
-        std::lock_guard lock(chip->mutex_);
-        --chip->openNow_;
     }
 };
 
@@ -139,12 +133,14 @@ bool Ft232rChip::attach(void* testbedPointer, const std::string& root) {
     handler_ = handler;
     g_signal_connect(handler, "handle-ioctl", G_CALLBACK(Glue::ioctl), this);
     g_signal_connect(handler, "client-connected", G_CALLBACK(Glue::connected), this);
-    g_signal_connect(handler, "client-vanished", G_CALLBACK(Glue::vanished), this);
     GError* error = nullptr;
     if (!umockdev_testbed_attach_ioctl(testbed, nodePath().c_str(), handler, &error)) {
         if (error) g_error_free(error);
         return false;
     }
+    // usbdevfs calls go through this socket: a program run as another user must connect to it.
+    ::chmod((root + "/ioctl" + nodePath()).c_str(), 0666);
+    ::chmod((root + "/ioctl/_default").c_str(), 0666);
     const std::string name = sysPath().substr(std::strlen("/sys/devices/usb1/"));
     char numbers[32];
     std::snprintf(numbers, sizeof numbers, "%03d/%03d", bus_, address_);
@@ -263,9 +259,9 @@ int Ft232rChip::opens() const {
     std::lock_guard lock(mutex_);
     return opens_;
 }
-int Ft232rChip::openNow() const {
+bool Ft232rChip::claimed() const {
     std::lock_guard lock(mutex_);
-    return openNow_;
+    return claimed_;
 }
 bool Ft232rChip::driverDetached() const {
     std::lock_guard lock(mutex_);
@@ -397,6 +393,9 @@ bool Ft232rChip::handleIoctl(void* clientPointer) {
     UMockdevIoctlData* arg = umockdev_ioctl_client_get_arg(client);
     std::lock_guard lock(mutex_);
     const bool reaping = request == USBDEVFS_REAPURB || request == USBDEVFS_REAPURBNDELAY;
+    // The host lets go of the interface also after an unplug (and is told there is no device).
+    if (request == USBDEVFS_RELEASEINTERFACE) claimed_ = false;
+    if (request == USBDEVFS_CLAIMINTERFACE && present_) claimed_ = true;
     if (!present_ && !reaping) {
         umockdev_ioctl_client_complete(client, -1, ENODEV);
         return TRUE;
@@ -684,8 +683,9 @@ UsbBus::UsbBus() {
     gchar* root = umockdev_testbed_get_root_dir(testbed);
     root_ = root;
     g_free(root);
-    // The program may run as another user (a node it must not open): let it see the testbed.
-    ::chmod(root_.c_str(), 0755);
+    // The program may run as another user (a node it must not open): let it see the testbed and
+    // make its udev monitor's socket there, as anyone may in /run/udev.
+    ::chmod(root_.c_str(), 01777);
 }
 
 UsbBus::~UsbBus() {

@@ -87,9 +87,9 @@ class Ft232rChip {
     // The baud rate the divisor last set means (3 MHz / divisor, FTDI's sub-integer steps).
     double baudRate() const;
     std::vector<VendorRequest> requests() const;
-    // How often the host opened the device node and how many are open now.
+    // How often the host opened the device node; whether it holds the chip's interface now.
     int opens() const;
-    int openNow() const;
+    bool claimed() const;
     // The kernel's serial driver let go of the chip (usbdevfs disconnect).
     bool driverDetached() const;
     // Bytes the host has written, in order.
@@ -150,7 +150,8 @@ class Ft232rChip {
     std::uint8_t latencyMs_ = 16;
     std::uint8_t bitMask_ = 0, bitMode_ = 0;
     std::vector<VendorRequest> requests_;
-    int opens_ = 0, openNow_ = 0;
+    int opens_ = 0;
+    bool claimed_ = false;
     bool detached_ = false;
     std::string written_;
     std::size_t bytesUp_ = 0;

@@ -149,6 +149,7 @@ TEST_F(ProgramOnUsb, notesEveryUnplugMidStreamAndGreetsTheTesterAgainOnReplug) {
     ChildProcess& program = start();
     ASSERT_TRUE(tester->waitForCommand("M99", 30s)) << program.output();
     ASSERT_TRUE(tester->waitForCommand("VER", 15s)) << program.output();
+    ASSERT_TRUE(chip->claimed());
     std::this_thread::sleep_for(1s);
     const int fdsConnected = program.openFds();
     ASSERT_GT(fdsConnected, 0);
@@ -160,9 +161,8 @@ TEST_F(ProgramOnUsb, notesEveryUnplugMidStreamAndGreetsTheTesterAgainOnReplug) {
         ASSERT_GT(chip->bytesUp(), 0u);
         bus_.unplug(*chip);
         const auto pulled = Clock::now();
-        while (chip->openNow() > 0 && Clock::now() - pulled < 10s)
-            std::this_thread::sleep_for(10ms);
-        ASSERT_EQ(chip->openNow(), 0) << "the program still holds the unplugged chip";
+        while (chip->claimed() && Clock::now() - pulled < 10s) std::this_thread::sleep_for(10ms);
+        ASSERT_FALSE(chip->claimed()) << "the program still holds the unplugged chip";
         // Two device ticks of 200 ms: one notices the loss, the next closes the handle.
         EXPECT_LT(Clock::now() - pulled, 2s) << "lost within the supervision time";
 
