@@ -179,5 +179,70 @@ TEST_F(ProgramOnUsb, notesEveryUnplugMidStreamAndGreetsTheTesterAgainOnReplug) {
     EXPECT_EQ(program.waitExit(15000ms), std::optional<int>(0)) << program.output();
 }
 
+// A stall on either endpoint, a write that times out and a short write: the program never hangs
+// in the failing call. A failed read makes it reconnect and greet the tester again; a failed write
+// at closing still lets it close with its status.
+struct FaultCase {
+    const char* name;
+    Fault fault;
+    bool readFault;
+};
+
+class ProgramOnUsbFaults : public ProgramOnUsb, public ::testing::WithParamInterface<FaultCase> {};
+
+TEST_P(ProgramOnUsbFaults, neitherHangsNorLosesTheTesterOnAChipFault) {
+    TesterBehindChip& tester = newTester();
+    Ft232rChip& chip = bus_.plug({}, &tester);
+    ChildProcess& program = start();
+    ASSERT_TRUE(tester.waitForCommand("VER", 30s)) << program.output();
+    chip.setFault(GetParam().fault);
+    if (GetParam().readFault) {
+        ASSERT_TRUE(tester.waitForCommand("M99", 15s, 2)) << "reconnected\n" << program.output();
+        EXPECT_TRUE(tester.waitForCommand("VER", 15s, 2)) << program.output();
+    }
+    // Closing writes the sign-off; a write fault there must not keep the program from ending.
+    program.signal(SIGTERM);
+    EXPECT_EQ(program.waitExit(20000ms), std::optional<int>(0)) << program.output();
+    if (GetParam().readFault) {
+        EXPECT_TRUE(tester.waitForCommand("NAC", 1s));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, ProgramOnUsbFaults,
+                         ::testing::Values(FaultCase{"StalledIn", Fault::StallIn, true},
+                                           FaultCase{"StalledOut", Fault::StallOut, false},
+                                           FaultCase{"WriteTimesOut", Fault::WriteTimeout, false},
+                                           FaultCase{"ShortWrite", Fault::ShortWrite, false}),
+                         [](const ::testing::TestParamInfo<FaultCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// Seconds of reads that bring only the chip's status bytes are a quiet tester, not a lost one:
+// the program keeps the link, and what the tester said meanwhile arrives afterwards.
+TEST_F(ProgramOnUsb, keepsTheLinkThroughSecondsOfStatusOnlyReads) {
+    TesterBehindChip& tester = newTester();
+    Ft232rChip& chip = bus_.plug({}, &tester);
+    ChildProcess& program = start();
+    ASSERT_TRUE(tester.waitForCommand("VER", 30s)) << program.output();
+    ASSERT_TRUE(tester.waitForCommand("PERS 3", 15s, 2)) << program.output();
+    const int before = chip.statusOnlyTransfers();
+    chip.setFault(Fault::StatusOnly);
+    tester.press("M99");  // the tester sends "*M100" while its bytes are held back
+    std::this_thread::sleep_for(3s);
+    EXPECT_GT(chip.statusOnlyTransfers(), before + 20) << "the chip answered with status bytes";
+    const std::size_t held = tester.sent().size() - chip.bytesUp();
+    EXPECT_GT(held, 0u);
+    chip.setFault(Fault::None);
+    const auto until = Clock::now() + 5s;
+    while (chip.bytesUp() < tester.sent().size() && Clock::now() < until)
+        std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(chip.bytesUp(), tester.sent().size()) << "the held bytes went up";
+    std::this_thread::sleep_for(1s);
+    EXPECT_EQ(tester.heard("M99"), 1) << "no reconnect for a quiet tester";
+    program.signal(SIGTERM);
+    EXPECT_TRUE(tester.waitForCommand("NAC", 10s));
+    EXPECT_EQ(program.waitExit(15000ms), std::optional<int>(0)) << program.output();
+}
+
 }  // namespace
 }  // namespace zk::usbtest
