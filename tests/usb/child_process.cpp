@@ -18,8 +18,15 @@ ChildProcess::ChildProcess(const std::vector<std::string>& args,
                            const std::vector<std::string>& extraEnv, int uid) {
     int out[2];
     if (::pipe2(out, O_CLOEXEC) != 0) return;
+    // An extra entry replaces the inherited one of the same name (the first one found counts).
     std::vector<std::string> envStrings;
-    for (char** e = environ; *e; ++e) envStrings.emplace_back(*e);
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        const std::string name = entry.substr(0, entry.find('=') + 1);
+        bool replaced = false;
+        for (const auto& x : extraEnv) replaced = replaced || x.rfind(name, 0) == 0;
+        if (!replaced) envStrings.push_back(entry);
+    }
     for (const auto& e : extraEnv) envStrings.push_back(e);
     std::vector<char*> envp, argv;
     for (auto& e : envStrings) envp.push_back(e.data());
