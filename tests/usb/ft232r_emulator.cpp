@@ -319,7 +319,7 @@ void Ft232rChip::fillIn(Clock::time_point now) {
         wireCredit_ -= static_cast<double>(arrive);
     }
     if (wire_.empty()) wireCredit_ = std::min(wireCredit_, 64.0);
-    while (!pendingIn_.empty()) {
+    while (!pendingIn_.empty() && fault_ != Fault::NoAnswer) {
         Urb& urb = *pendingIn_.front();
         if (fault_ == Fault::StallIn) {
             urb.status = -EPIPE;

@@ -56,6 +56,7 @@ struct VendorRequest {
 enum class Fault {
     None,
     StatusOnly,    // bulk IN brings only the two status bytes; the device's bytes wait
+    NoAnswer,      // bulk IN transfers get no packet at all (the host's time-out runs out)
     StallIn,       // the IN endpoint is halted: every IN transfer ends with a stall
     StallOut,      // the OUT endpoint is halted
     WriteTimeout,  // OUT transfers are never taken: they time out

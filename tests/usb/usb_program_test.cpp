@@ -244,5 +244,22 @@ TEST_F(ProgramOnUsb, keepsTheLinkThroughSecondsOfStatusOnlyReads) {
     EXPECT_EQ(program.waitExit(15000ms), std::optional<int>(0)) << program.output();
 }
 
+// A chip that lets the host's read time out (no packet at all for longer than the read's USB
+// time-out) is slow, not gone: the program keeps the link and hears the tester afterwards.
+TEST_F(ProgramOnUsb, keepsTheLinkWhenAReadTimesOut) {
+    TesterBehindChip& tester = newTester();
+    Ft232rChip& chip = bus_.plug({}, &tester);
+    ChildProcess& program = start();
+    ASSERT_TRUE(tester.waitForCommand("PERS 3", 30s, 2)) << program.output();
+    chip.setFault(Fault::NoAnswer);
+    std::this_thread::sleep_for(1500ms);
+    chip.setFault(Fault::None);
+    std::this_thread::sleep_for(1500ms);
+    EXPECT_EQ(tester.heard("M99"), 1) << "no reconnect for a slow chip\n" << program.output();
+    program.signal(SIGTERM);
+    EXPECT_TRUE(tester.waitForCommand("NAC", 10s));
+    EXPECT_EQ(program.waitExit(15000ms), std::optional<int>(0)) << program.output();
+}
+
 }  // namespace
 }  // namespace zk::usbtest
