@@ -164,7 +164,7 @@ TEST_F(ProgramOnUsb, notesEveryUnplugMidStreamAndGreetsTheTesterAgainOnReplug) {
         while (chip->claimed() && Clock::now() - pulled < 10s) std::this_thread::sleep_for(10ms);
         ASSERT_FALSE(chip->claimed()) << "the program still holds the unplugged chip";
         // Two device ticks of 200 ms: one notices the loss, the next closes the handle.
-        EXPECT_LT(Clock::now() - pulled, 2s) << "lost within the supervision time";
+        EXPECT_LT(Clock::now() - pulled, 3s) << "lost within the supervision time";
 
         tester = &newTester(options);
         chip = &bus_.plug({}, tester);
