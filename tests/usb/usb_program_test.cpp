@@ -112,11 +112,13 @@ TEST_F(ProgramOnUsb, leavesOtherChipsAloneAndPicksTheTesterPluggedInBesideThem) 
     ChildProcess& program = start();
 
     // The program scans every 200 ms and reads each chip's strings: let it look a few times.
+    auto anyTouched = [&] { return touched(cable) || touched(blank) || touched(lower); };
     const auto deadline = Clock::now() + 30s;
-    while (cable.opens() < 4 && Clock::now() < deadline) std::this_thread::sleep_for(50ms);
-    ASSERT_GE(cable.opens(), 4) << "the program lists the chips" << program.output();
+    while (cable.opens() < 4 && !anyTouched() && Clock::now() < deadline)
+        std::this_thread::sleep_for(50ms);
     for (const Ft232rChip* chip : {&cable, &blank, &lower})
         EXPECT_FALSE(touched(*chip)) << chip->identity().description;
+    ASSERT_GE(cable.opens(), 4) << "the program lists the chips" << program.output();
 
     const Ft232rChip& found = bus_.plug({"VOLTIGA 2 USB", "VT000001"}, &tester);
     ASSERT_TRUE(tester.waitForCommand("M99", 30s)) << program.output();
