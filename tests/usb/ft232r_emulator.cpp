@@ -187,7 +187,6 @@ bool Ft232rChip::attach(void* testbedPointer, const std::string& root) {
     ::chmod(fifoPath_.c_str(), 0666);
     fifo_ = ::open(fifoPath_.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
     if (fifo_ < 0) return false;
-    signalled_ = true;
     {
         std::lock_guard lock(mutex_);
         signalled_ = true;
@@ -244,6 +243,11 @@ void Ft232rChip::signal() {
 
 double Ft232rChip::baudRate() const {
     std::lock_guard lock(mutex_);
+    return baud();
+}
+
+// 3 MHz over the divisor: 14 integer bits, three code bits for the eighths; 0 and 1 are special.
+double Ft232rChip::baud() const {
     const int integer = baudValue_ & 0x3FFF;
     const int code = ((baudValue_ >> 14) & 0x3) | ((baudIndex_ & 0x1) << 2);
     if (integer == 0 && code == 0) return 3000000.0;
@@ -254,6 +258,10 @@ double Ft232rChip::baudRate() const {
 std::vector<VendorRequest> Ft232rChip::requests() const {
     std::lock_guard lock(mutex_);
     return requests_;
+}
+std::size_t Ft232rChip::requestsBeforeFirstWrite() const {
+    std::lock_guard lock(mutex_);
+    return requestsAtFirstWrite_;
 }
 int Ft232rChip::opens() const {
     std::lock_guard lock(mutex_);
@@ -303,15 +311,7 @@ void Ft232rChip::fillIn(Clock::time_point now) {
     if (device_) wire_ += device_->toHost(now);
     const double seconds = std::chrono::duration<double>(now - paced_).count();
     paced_ = now;
-    const double bytesPerSecond = (bitMode_ == 0 ? 3000000.0 / 1.0 : 0.0) > 0 ? 0.0 : 0.0;
-    (void)bytesPerSecond;
-    {
-        const int integer = baudValue_ & 0x3FFF;
-        const int code = ((baudValue_ >> 14) & 0x3) | ((baudIndex_ & 0x1) << 2);
-        double baud = 3000000.0 / std::max(1.0, integer + kEighths[code] / 8.0);
-        if (integer == 0 && code == 0) baud = 3000000.0;
-        wireCredit_ = std::min(wireCredit_ + seconds * baud / 10.0, 4096.0);
-    }
+    wireCredit_ = std::min(wireCredit_ + seconds * baud() / 10.0, 4096.0);  // 10 bits a byte
     const std::size_t arrive = std::min(wire_.size(), static_cast<std::size_t>(wireCredit_));
     if (arrive > 0) {
         buffer_.append(wire_, 0, arrive);
@@ -375,16 +375,13 @@ void Ft232rChip::bulkOut(Urb& urb) {
         fault_ = Fault::None;
     }
     urb.actual = take;
+    if (written_.empty() && take > 0) requestsAtFirstWrite_ = requests_.size();
     if (take > 0) {
         written_.append(bytes, static_cast<std::size_t>(take));
         if (device_)
             device_->fromHost(std::string_view(bytes, static_cast<std::size_t>(take)),
                               Clock::now());
     }
-}
-
-std::uint16_t Ft232rChip::divisorStatus() const {
-    return 0;
 }
 
 bool Ft232rChip::handleIoctl(void* clientPointer) {

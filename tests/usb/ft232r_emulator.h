@@ -88,6 +88,8 @@ class Ft232rChip {
     // The baud rate the divisor last set means (3 MHz / divisor, FTDI's sub-integer steps).
     double baudRate() const;
     std::vector<VendorRequest> requests() const;
+    // How many vendor requests had come when the host first wrote data.
+    std::size_t requestsBeforeFirstWrite() const;
     // How often the host opened the device node; whether it holds the chip's interface now.
     int opens() const;
     bool claimed() const;
@@ -130,7 +132,7 @@ class Ft232rChip {
     void signal();
     void fillIn(Clock::time_point now);
     void bulkOut(Urb& urb);
-    std::uint16_t divisorStatus() const;
+    double baud() const;
 
     ChipIdentity identity_;
     SerialDevice* device_;
@@ -155,6 +157,7 @@ class Ft232rChip {
     bool claimed_ = false;
     bool detached_ = false;
     std::string written_;
+    std::size_t requestsAtFirstWrite_ = 0;
     std::size_t bytesUp_ = 0;
     int inTransfers_ = 0, statusOnly_ = 0;
 

@@ -94,9 +94,16 @@ TEST_F(ProgramOnUsb, findsTheTesterByItsDescriptionSetsTheLineUpAndGreetsIt) {
     EXPECT_TRUE(flowSet);
     EXPECT_EQ(lastValue(chip, Ft232rChip::kSioLatency), 16) << "the latency timer the program sets";
 
-    // Every line setting came before the greeting went out.
-    const std::string written = chip.written();
-    EXPECT_EQ(written.rfind("M99\r", 0), 0u) << "the first bytes written are the greeting";
+    // Every line setting came before the greeting, the first bytes written.
+    EXPECT_EQ(chip.written().rfind("M99\r", 0), 0u);
+    std::vector<VendorRequest> before = chip.requests();
+    before.resize(chip.requestsBeforeFirstWrite());
+    for (std::uint8_t setting : {Ft232rChip::kSioBaudRate, Ft232rChip::kSioData,
+                                 Ft232rChip::kSioFlowCtrl, Ft232rChip::kSioLatency}) {
+        EXPECT_TRUE(std::any_of(before.begin(), before.end(),
+                                [&](const VendorRequest& r) { return r.request == setting; }))
+            << "request " << int(setting) << " before the greeting";
+    }
 }
 
 // A chip with another description is never opened or set up; when the tester is plugged in
