@@ -1,10 +1,14 @@
 #include "tests/usb/ft232r_emulator.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <glob.h>
 #include <linux/ioctl.h>
 #include <linux/usbdevice_fs.h>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <umockdev.h>
 #include <unistd.h>
 
@@ -67,6 +71,83 @@ std::vector<std::uint8_t> stringDescriptor(const std::string& text) {
 
 // The sub-integer steps of the divisor: the three code bits give eighths.
 constexpr int kEighths[8] = {0, 4, 2, 1, 3, 5, 6, 7};
+
+// MurmurHash2 of a udev property value, as udev monitors filter on it (seed: the length).
+std::uint32_t murmur2(const std::string& text) {
+    const std::uint32_t m = 0x5bd1e995;
+    std::uint32_t h = static_cast<std::uint32_t>(text.size());
+    std::size_t i = 0;
+    for (; i + 4 <= text.size(); i += 4) {
+        std::uint32_t k;
+        std::memcpy(&k, text.data() + i, 4);
+        k *= m;
+        k ^= k >> 24;
+        k *= m;
+        h = h * m ^ k;
+    }
+    const auto* tail = reinterpret_cast<const unsigned char*>(text.data() + i);
+    switch (text.size() - i) {
+        case 3:
+            h ^= static_cast<std::uint32_t>(tail[2]) << 16;
+            [[fallthrough]];
+        case 2:
+            h ^= static_cast<std::uint32_t>(tail[1]) << 8;
+            [[fallthrough]];
+        case 1:
+            h ^= tail[0];
+            h *= m;
+    }
+    h ^= h >> 13;
+    h *= m;
+    h ^= h >> 15;
+    return h;
+}
+
+// A udev event to every monitor a program under the testbed opened ($UMOCKDEV_DIR/event*): the
+// kernel's add or remove of the USB device, as udevd passes it on.
+void sendUevent(const std::string& root, const std::string& action, const std::string& devpath,
+                const std::string& devname) {
+    static unsigned long sequence = 1;
+    std::string properties;
+    for (const std::string& p :
+         {"ACTION=" + action, "DEVPATH=" + devpath, std::string("SUBSYSTEM=usb"),
+          "SEQNUM=" + std::to_string(sequence++), "DEVNAME=" + devname,
+          std::string("DEVTYPE=usb_device")}) {
+        properties += p;
+        properties.push_back('\0');
+    }
+    struct Header {
+        char prefix[8] = "libudev";
+        std::uint32_t magic = htonl(0xfeedcafe);
+        std::uint32_t headerSize = sizeof(Header);
+        std::uint32_t propertiesOffset = sizeof(Header);
+        std::uint32_t propertiesLength = 0;
+        std::uint32_t subsystemHash = htonl(murmur2("usb"));
+        std::uint32_t devtypeHash = htonl(murmur2("usb_device"));
+        std::uint32_t bloomHigh = 0;
+        std::uint32_t bloomLow = 0;
+    } header;
+    header.propertiesLength = static_cast<std::uint32_t>(properties.size());
+    iovec parts[2] = {{&header, sizeof header}, {properties.data(), properties.size()}};
+    glob_t found{};
+    if (::glob((root + "/event[0-9]*").c_str(), GLOB_NOSORT, nullptr, &found) == 0) {
+        for (std::size_t i = 0; i < found.gl_pathc; ++i) {
+            const int fd = ::socket(AF_UNIX, SOCK_RAW | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+            if (fd < 0) continue;
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            std::snprintf(address.sun_path, sizeof address.sun_path, "%s", found.gl_pathv[i]);
+            if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+                msghdr message{};
+                message.msg_iov = parts;
+                message.msg_iovlen = 2;
+                (void)::sendmsg(fd, &message, 0);
+            }
+            ::close(fd);
+        }
+    }
+    ::globfree(&found);
+}
 
 }  // namespace
 
@@ -193,6 +274,7 @@ bool Ft232rChip::attach(void* testbedPointer, const std::string& root) {
         signal();
     }
     pacer_ = std::thread([this] { pace(); });
+    sendUevent(root, "add", sysPath().substr(4), nodePath());
     return true;
 }
 
@@ -712,8 +794,10 @@ void UsbBus::unplug(Ft232rChip& chip) {
     auto* testbed = static_cast<UMockdevTestbed*>(testbed_);
     chip.unplugged();
     ::unlink(chip.fifoPath_.c_str());
-    umockdev_testbed_uevent(testbed, chip.sysPath().c_str(), "remove");
     umockdev_testbed_remove_device(testbed, chip.sysPath().c_str());
+    // umockdev's own sender looks the device up in the real sysfs of this (unpreloaded) process:
+    // the event goes out by hand, so libusb's hot-plug sees the unplug.
+    sendUevent(root_, "remove", chip.sysPath().substr(4), chip.nodePath());
 }
 
 void UsbBus::setNodeAccess(const Ft232rChip& chip, unsigned mode, int uid, int gid) {

@@ -11,6 +11,10 @@
 // (made from --seed, "VERSION=V9.9" at its start) through the real upload worker, bit-bang reset
 // included, greets the restarted tester and asks for its version:
 //   upload=ok|failed blocks=N version=TEXT
+//
+// With --hotplug SECONDS it only watches libusb's hot-plug for FTDI chips and prints
+// "arrived BUS ADDRESS" and "left BUS ADDRESS" lines (after "watching").
+#include <libusb.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -120,6 +124,37 @@ int upload(zk::Driver& driver, std::size_t size) {
     return ok ? 0 : 1;
 }
 
+int LIBUSB_CALL hotplugEvent(libusb_context*, libusb_device* device, libusb_hotplug_event event,
+                             void*) {
+    std::printf("%s %d %d\n", event == LIBUSB_HOTPLUG_EVENT_DEVICE_ARRIVED ? "arrived" : "left",
+                libusb_get_bus_number(device), libusb_get_device_address(device));
+    std::fflush(stdout);
+    return 0;
+}
+
+int watchHotplug(double seconds) {
+    libusb_context* context = nullptr;
+    if (libusb_init(&context) != 0) return 1;
+    libusb_hotplug_callback_handle handle;
+    if (libusb_hotplug_register_callback(
+            context,
+            static_cast<libusb_hotplug_event>(LIBUSB_HOTPLUG_EVENT_DEVICE_ARRIVED |
+                                              LIBUSB_HOTPLUG_EVENT_DEVICE_LEFT),
+            LIBUSB_HOTPLUG_NO_FLAGS, 0x0403, LIBUSB_HOTPLUG_MATCH_ANY, LIBUSB_HOTPLUG_MATCH_ANY,
+            hotplugEvent, nullptr, &handle) != 0) {
+        return 1;
+    }
+    std::printf("watching\n");
+    std::fflush(stdout);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+        timeval tick{0, 100000};
+        libusb_handle_events_timeout_completed(context, &tick, nullptr);
+    }
+    libusb_exit(context);
+    return 0;
+}
+
 int usage() {
     std::fprintf(stderr, "usage: usb_link_probe (--usb | --port PATH) --seconds N --out FILE\n");
     return 2;
@@ -140,6 +175,8 @@ int main(int argc, char** argv) {
             port = argv[++i];
         } else if (arg == "--seconds" && i + 1 < argc) {
             seconds = std::atof(argv[++i]);
+        } else if (arg == "--hotplug" && i + 1 < argc) {
+            return watchHotplug(std::atof(argv[++i]));
         } else if (arg == "--upload" && i + 1 < argc) {
             uploadSize = static_cast<std::size_t>(std::atol(argv[++i]));
         } else if (arg == "--out" && i + 1 < argc) {

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <thread>
 
 #include "tests/usb/child_process.h"
 #include "tests/usb/ft232r_emulator.h"
@@ -83,6 +84,28 @@ TEST(StreamOverUsb, everyVacuumBlockArrivesWholeAndInOrderAtTheLinksFullRate) {
     std::printf("stream: %.0f bytes/s, %.0f blocks, probe cpu %.3f s over %.1f s\n",
                 static_cast<double>(received.size()) / streamSeconds(), values.at("blocks"),
                 values.at("cpu"), streamSeconds());
+}
+
+// Plugging and pulling the chip reach libusb's hot-plug as udev events, as on a real bus.
+TEST(HotplugOverUsb, libusbHearsTheChipArriveAndLeave) {
+    TesterBehindChip tester;  // outlives the bus that calls it
+    UsbBus bus;
+    if (!bus.unavailable().empty()) GTEST_SKIP() << bus.unavailable();
+    std::vector<std::string> env = bus.childEnvironment();
+    env.push_back("ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0");
+    ChildProcess watch({USB_LINK_PROBE, "--hotplug", "20"}, env);
+    auto waitFor = [&](const std::string& text) {
+        const auto until = Clock::now() + 15s;
+        while (watch.output().find(text) == std::string::npos && Clock::now() < until)
+            std::this_thread::sleep_for(20ms);
+        return watch.output().find(text) != std::string::npos;
+    };
+    ASSERT_TRUE(waitFor("watching\n")) << watch.output();
+    Ft232rChip& chip = bus.plug({}, &tester);
+    const std::string where = std::to_string(chip.bus()) + " " + std::to_string(chip.address());
+    EXPECT_TRUE(waitFor("arrived " + where)) << watch.output();
+    bus.unplug(chip);
+    EXPECT_TRUE(waitFor("left " + where)) << watch.output();
 }
 
 }  // namespace
