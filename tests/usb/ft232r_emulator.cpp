@@ -377,10 +377,6 @@ void Ft232rChip::setFault(Fault fault) {
     std::lock_guard lock(mutex_);
     fault_ = fault;
 }
-void Ft232rChip::setDevice(SerialDevice* device) {
-    std::lock_guard lock(mutex_);
-    device_ = device;
-}
 
 void Ft232rChip::complete(std::unique_ptr<Urb> urb) {
     completed_.push_back(std::move(urb));

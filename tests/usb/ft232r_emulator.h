@@ -103,9 +103,8 @@ class Ft232rChip {
     int inTransfers() const;
     int statusOnlyTransfers() const;
 
+    // Status-only and no-answer last until set back to None; the others hit the next transfer.
     void setFault(Fault fault);
-    // Call after the device behind changed on its own (it keeps its own clock otherwise).
-    void setDevice(SerialDevice* device);
 
   private:
     friend class UsbBus;
@@ -114,7 +113,6 @@ class Ft232rChip {
 
     Ft232rChip(ChipIdentity identity, SerialDevice* device, int bus, int address, bool ttyBound);
     bool attach(void* testbed, const std::string& root);
-    void detach(void* testbed);
     void unplugged();
     void pace();
 
