@@ -193,7 +193,11 @@ Ft232rChip::~Ft232rChip() {
         running_ = false;
     }
     if (pacer_.joinable()) pacer_.join();
-    if (handler_) g_object_unref(static_cast<UMockdevIoctlBase*>(handler_));
+    // The testbed keeps the handler: no call may reach this chip any more.
+    if (handler_) {
+        g_signal_handlers_disconnect_by_data(handler_, this);
+        g_object_unref(static_cast<UMockdevIoctlBase*>(handler_));
+    }
     if (fifo_ >= 0) ::close(fifo_);
 }
 
