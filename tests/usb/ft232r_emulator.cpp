@@ -802,7 +802,9 @@ void UsbBus::unplug(Ft232rChip& chip) {
 
 void UsbBus::setNodeAccess(const Ft232rChip& chip, unsigned mode, int uid, int gid) {
     const std::string path = root_ + chip.nodePath();
-    if (::chown(path.c_str(), static_cast<uid_t>(uid), static_cast<gid_t>(gid)) != 0) return;
+    // Only root may give the node away; another user's test keeps it and sets the mode alone.
+    if (::geteuid() == 0)
+        (void)!::chown(path.c_str(), static_cast<uid_t>(uid), static_cast<gid_t>(gid));
     ::chmod(path.c_str(), mode);
 }
 

@@ -17,7 +17,13 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int kNobody = 65534;
+// The check runs as an ordinary user: `nobody` when the test may switch users, else the tester's.
+int checkUser() {
+    return ::geteuid() == 0 ? 65534 : -1;
+}
+int nodeOwner() {
+    return ::geteuid() == 0 ? 65534 : static_cast<int>(::getuid());
+}
 
 struct Checked {
     std::optional<int> code;
@@ -46,8 +52,8 @@ class CheckDeviceOnUsb : public ::testing::Test {
 
 TEST_F(CheckDeviceOnUsb, aTesterThisUserMayOpenExitsZero) {
     const Ft232rChip& chip = bus_.plug({"ZELKOR-II USB", "ZK424242"}, &tester_);
-    bus_.setNodeAccess(chip, 0660, kNobody, kNobody);
-    const Checked result = checkDevice(bus_, kNobody);
+    bus_.setNodeAccess(chip, 0660, nodeOwner(), nodeOwner());
+    const Checked result = checkDevice(bus_, checkUser());
     EXPECT_EQ(result.code, std::optional<int>(0)) << result.output;
     EXPECT_NE(result.output.find("\"ZELKOR-II USB\", serial number ZK424242"), std::string::npos)
         << result.output;
@@ -56,8 +62,8 @@ TEST_F(CheckDeviceOnUsb, aTesterThisUserMayOpenExitsZero) {
 
 TEST_F(CheckDeviceOnUsb, aTesterWhoseNodeThisUserMayNotWriteExitsTwoWithTheFix) {
     const Ft232rChip& chip = bus_.plug({"VOLTIGA 2 USB", "VT000007"}, &tester_);
-    bus_.setNodeAccess(chip, 0644, 0, 0);
-    const Checked result = checkDevice(bus_, kNobody);
+    bus_.setNodeAccess(chip, 0444, 0, 0);  // writable by no one but root
+    const Checked result = checkDevice(bus_, checkUser());
     EXPECT_EQ(result.code, std::optional<int>(2)) << result.output;
     EXPECT_NE(result.output.find("You may not open it"), std::string::npos) << result.output;
     EXPECT_NE(result.output.find("Fix: sudo "), std::string::npos) << result.output;
@@ -65,7 +71,7 @@ TEST_F(CheckDeviceOnUsb, aTesterWhoseNodeThisUserMayNotWriteExitsTwoWithTheFix) 
 
 TEST_F(CheckDeviceOnUsb, noTesterExitsOneAndOtherChipsAreNamed) {
     bus_.plug({"FT232R USB UART", "A50285BI"}, &tester_);
-    const Checked result = checkDevice(bus_, kNobody);
+    const Checked result = checkDevice(bus_, checkUser());
     EXPECT_EQ(result.code, std::optional<int>(1)) << result.output;
     EXPECT_NE(result.output.find("\"FT232R USB UART\""), std::string::npos) << result.output;
     EXPECT_NE(result.output.find("This is not a tester"), std::string::npos) << result.output;
@@ -74,7 +80,7 @@ TEST_F(CheckDeviceOnUsb, noTesterExitsOneAndOtherChipsAreNamed) {
 TEST_F(CheckDeviceOnUsb, aTesterHeldByTheSerialDriverIsReportedWithItsPort) {
     const Ft232rChip& chip = bus_.plug({"ZELKOR-II USB", "ZK000009"}, &tester_, true);
     bus_.setNodeAccess(chip, 0666, 0, 0);
-    const Checked result = checkDevice(bus_, kNobody);
+    const Checked result = checkDevice(bus_, checkUser());
     EXPECT_EQ(result.code, std::optional<int>(0)) << result.output;
     EXPECT_NE(result.output.find("The kernel's serial driver owns it as /dev/ttyUSB0"),
               std::string::npos)
