@@ -22,6 +22,7 @@ packages=(
     dpkg-dev file desktop-file-utils appstream lintian
     poppler-utils chromium
     pulseaudio pulseaudio-utils
+    umockdev libumockdev-dev
 )
 
 install_packages() {

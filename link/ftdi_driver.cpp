@@ -1,6 +1,7 @@
 #include "link/ftdi_driver.h"
 
 #include <ftdi.h>
+#include <libusb.h>
 
 #include <algorithm>
 #include <chrono>
@@ -11,7 +12,12 @@ namespace zk {
 namespace {
 
 constexpr int kStringSize = 128;
-constexpr int kReaderUsbTimeoutMs = 100;  // longest a read holds the device
+// Longest a read holds the device when the chip sends nothing at all; it answers every latency
+// period (below), so this only runs out on a chip that is slow to answer (a busy bus).
+constexpr int kReaderUsbTimeoutMs = 500;
+// The chip sends what it has at the latest this long after its last packet. Set on every open:
+// the chip keeps the value another program (or an interrupted firmware update) left behind.
+constexpr unsigned char kLatencyMs = 16;
 
 struct ContextDeleter {
     void operator()(ftdi_context* context) const { ftdi_free(context); }
@@ -50,8 +56,10 @@ class LibFtdiPort : public FtdiPort {
     explicit LibFtdiPort(ftdi_context* context) : context_(context) {}
     ~LibFtdiPort() override { ftdi_usb_close(context_.get()); }
 
+    // libftdi1 reports a read that timed out as a failure: the chip was slow, not gone.
     int readData(std::uint8_t* buffer, int size) override {
-        return ftdi_read_data(context_.get(), buffer, size);
+        const int n = ftdi_read_data(context_.get(), buffer, size);
+        return n == LIBUSB_ERROR_TIMEOUT ? 0 : n;
     }
     int writeData(const std::uint8_t* buffer, int size) override {
         return ftdi_write_data(context_.get(), buffer, size);
@@ -138,6 +146,7 @@ int FtdiDriver::openByDescription(const std::string& wanted) {
         if (description != wanted) continue;
         if (ftdi_usb_open_dev(context.get(), node->dev) < 0) return kDeviceNotOpened;
         context->usb_read_timeout = kReaderUsbTimeoutMs;
+        ftdi_set_latency_timer(context.get(), kLatencyMs);
         list.reset();
         link_ = std::make_unique<FtdiLink>(std::make_unique<LibFtdiPort>(context.release()));
         return kOk;
