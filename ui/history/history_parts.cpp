@@ -306,8 +306,10 @@ QString HistoryParts::makeReport() {
         path = zk::history::reportPath(folder, input.made);
         error = QDir::toNativeSeparators(QFileInfo(path).path());
     } else {
-        path = zk::history::freeReportPath(folder, input.made);
+        path = zk::history::claimReportPath(folder, input.made);
         error = path.isEmpty() ? QStringLiteral("Report") : writeReportPdf(path, input, texts);
+        // The name was claimed empty for this report only: a report not made gives it back.
+        if (!error.isEmpty() && !path.isEmpty()) QFile::remove(path);
     }
     QStringList unreadable;
     for (const ReportPicture& p : input.pictures)

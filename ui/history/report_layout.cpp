@@ -21,6 +21,8 @@ using zk::history::FaultList;
 using zk::history::KeptState;
 
 constexpr int kThumbnailPixels = 640;
+// A cell's text wraps at word boundaries, a word longer than its column anywhere.
+constexpr int kCellFlags = Qt::TextWordWrap | Qt::TextWrapAnywhere;
 
 // One piece of the report that stays on one page.
 struct Block {
@@ -111,29 +113,42 @@ class ReportBuilder {
         blocks_.back().keepWithNext = true;
     }
 
-    // Rows of cells; the first row may be a header in bold.
+    // Rows of cells; the first row may be a header in bold. A row is as high as its tallest
+    // cell's wrapped text, so a long model, owner or VIN is never cut.
     void table(const std::vector<QStringList>& rows, const std::vector<double>& columns,
                bool header) {
         const QFont plain = fontOf(10), bold = fontOf(10, true);
-        const double rowHeight = metrics(plain).height() * 1.35;
+        const double lineHeight = metrics(plain).height();
+        const double rowHeight = lineHeight * 1.35;
         for (std::size_t i = 0; i < rows.size(); ++i) {
             const QStringList cells = rows[i];
             const bool isHeader = header && i == 0;
-            const int lines = isHeader ? 2 : 1;
+            const QFont font = isHeader ? bold : plain;
+            double textHeight = 0;
+            for (int c = 0; c < cells.size(); ++c)
+                textHeight = std::max(
+                    textHeight, metrics(font)
+                                    .boundingRect(cellBox(columns, c, 1e6), kCellFlags, cells[c])
+                                    .height());
+            const double height =
+                std::max(rowHeight * (isHeader ? 2 : 1), textHeight + lineHeight * 0.35);
             blocks_.push_back(
-                {rowHeight * lines, [=, this](QPainter& p, const QRectF& r) {
-                     p.setFont(isHeader ? bold : plain);
-                     double x = r.left();
-                     for (int c = 0; c < cells.size(); ++c) {
-                         const double w = columns[std::size_t(c)] * width_;
-                         p.drawText(QRectF(x, r.top(), w - 4, r.height()),
-                                    Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, cells[c]);
-                         x += w;
-                     }
+                {height, [=, this](QPainter& p, const QRectF& r) {
+                     p.setFont(font);
+                     for (int c = 0; c < cells.size(); ++c)
+                         p.drawText(cellBox(columns, c, r.height()).translated(r.topLeft()),
+                                    kCellFlags | Qt::AlignLeft | Qt::AlignVCenter, cells[c]);
                      if (isHeader)
                          p.drawLine(QPointF(r.left(), r.bottom()), QPointF(r.right(), r.bottom()));
                  }});
         }
+    }
+
+    // Cell c of a table row at the row's top left, `height` high, 4 pixels short of the next.
+    QRectF cellBox(const std::vector<double>& columns, int c, double height) const {
+        double x = 0;
+        for (int k = 0; k < c; ++k) x += columns[std::size_t(k)] * width_;
+        return QRectF(x, 0, columns[std::size_t(c)] * width_ - 4, height);
     }
 
     // The title on a line of its own; below it the workshop's lines on the left and the dates on
@@ -150,7 +165,8 @@ class ReportBuilder {
         QStringList dateLines{text_("histDate") + QStringLiteral(": ") + dayText(in_.made.date())};
         const zk::history::Visit& v = in_.visit;
         if (v.day.isValid() && (v.day != in_.made.date() || v.firstDay != v.day))
-            dateLines << text_("histVisitDate") + QStringLiteral(": ") + visitDays(v);
+            dateLines << text_("histVisitDate") + QStringLiteral(": ") +
+                             zk::history::visitDaysText(v);
         const QString dates = dateLines.join('\n');
         const double left = width_ * 0.6, gap = u_.mm(4);
         const int flags = Qt::TextWordWrap | Qt::AlignTop;
@@ -175,13 +191,6 @@ class ReportBuilder {
     }
 
     static QString dayText(const QDate& d) { return d.toString(QStringLiteral("dd.MM.yyyy")); }
-
-    static QString visitDays(const zk::history::Visit& v) {
-        const QDate first = std::min(v.firstDay.isValid() ? v.firstDay : v.day, v.day);
-        const QDate last = std::max(v.firstDay.isValid() ? v.firstDay : v.day, v.day);
-        return first == last ? dayText(last)
-                             : dayText(first) + QStringLiteral(" – ") + dayText(last);
-    }
 
     void vehicle() {
         heading(text_("histVehicle"));
