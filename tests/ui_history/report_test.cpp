@@ -225,11 +225,15 @@ class ReportTest : public QObject {
         QVERIFY(writeReportPdf(pdf, in, [](const char* n) {
                     return historyText(nullptr, n);
                 }).isEmpty());
+        // The words above the next heading: the header and the vehicle's table.
         QList<zk::test::PdfWord> words;
+        double next = 1e9;
         for (const auto& w : zk::test::pdfWords(pdf))
-            if (w.page == 0) words << w;
+            if (w.page == 0 && w.text == "Synchronisation") next = std::min(next, w.box.top());
+        for (const auto& w : zk::test::pdfWords(pdf))
+            if (w.page == 0 && w.box.bottom() < next) words << w;
         QString text;
-        for (const auto& w : words) text += w.text + ' ';
+        for (const auto& w : words) text += w.text.normalized(QString::NormalizationForm_KC) + ' ';
         for (const QString& line : {in.vehicle.model, in.vehicle.owner, in.vehicle.colour})
             for (const QString& word : line.split(' '))
                 QVERIFY2(text.contains(word + ' '), qPrintable(word + "\n" + text));
@@ -248,7 +252,8 @@ class ReportTest : public QObject {
         // The row below the model's starts below its last line.
         double modelBottom = 0, vinTop = 1e9;
         for (const auto& w : words) {
-            if (w.text == "Koffern") modelBottom = w.box.bottom();
+            if (w.text.normalized(QString::NormalizationForm_KC) == "Koffern")
+                modelBottom = w.box.bottom();
             if (w.text == "Fahrgestellnummer" || w.text == "VIN") vinTop = w.box.top();
         }
         QVERIFY2(modelBottom > 0 && vinTop > modelBottom, qPrintable(text));

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
+#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 
@@ -21,8 +22,6 @@ using zk::history::FaultList;
 using zk::history::KeptState;
 
 constexpr int kThumbnailPixels = 640;
-// A cell's text wraps at word boundaries, a word longer than its column anywhere.
-constexpr int kCellFlags = Qt::TextWordWrap | Qt::TextWrapAnywhere;
 
 // One piece of the report that stays on one page.
 struct Block {
@@ -125,30 +124,52 @@ class ReportBuilder {
             const bool isHeader = header && i == 0;
             const QFont font = isHeader ? bold : plain;
             double textHeight = 0;
-            for (int c = 0; c < cells.size(); ++c)
-                textHeight = std::max(
-                    textHeight, metrics(font)
-                                    .boundingRect(cellBox(columns, c, 1e6), kCellFlags, cells[c])
-                                    .height());
+            for (int c = 0; c < cells.size(); ++c) {
+                QTextLayout cell(cellText(cells[c]), font, &device_);
+                textHeight = std::max(textHeight, layOutCell(cell, cellBox(columns, c).width()));
+            }
             const double height =
                 std::max(rowHeight * (isHeader ? 2 : 1), textHeight + lineHeight * 0.35);
             blocks_.push_back(
                 {height, [=, this](QPainter& p, const QRectF& r) {
-                     p.setFont(font);
-                     for (int c = 0; c < cells.size(); ++c)
-                         p.drawText(cellBox(columns, c, r.height()).translated(r.topLeft()),
-                                    kCellFlags | Qt::AlignLeft | Qt::AlignVCenter, cells[c]);
+                     for (int c = 0; c < cells.size(); ++c) {
+                         QTextLayout cell(cellText(cells[c]), font, p.device());
+                         const QRectF box = cellBox(columns, c);
+                         const double h = layOutCell(cell, box.width());
+                         // Centred in the row's height, as a single line is.
+                         cell.draw(&p,
+                                   QPointF(r.left() + box.left(), r.top() + (r.height() - h) / 2));
+                     }
                      if (isHeader)
                          p.drawLine(QPointF(r.left(), r.bottom()), QPointF(r.right(), r.bottom()));
                  }});
         }
     }
 
-    // Cell c of a table row at the row's top left, `height` high, 4 pixels short of the next.
-    QRectF cellBox(const std::vector<double>& columns, int c, double height) const {
+    // Cell c of a table row, from the row's left, 4 pixels short of the next.
+    QRectF cellBox(const std::vector<double>& columns, int c) const {
         double x = 0;
         for (int k = 0; k < c; ++k) x += columns[std::size_t(k)] * width_;
-        return QRectF(x, 0, columns[std::size_t(c)] * width_ - 4, height);
+        return QRectF(x, 0, columns[std::size_t(c)] * width_ - 4, 0);
+    }
+
+    static QString cellText(QString text) { return text.replace(u'\n', QChar::LineSeparator); }
+
+    // Wraps a cell's text at word boundaries, a word longer than the width anywhere; returns its
+    // height.
+    static double layOutCell(QTextLayout& layout, double width) {
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        double y = 0;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            line.setPosition(QPointF(0, y));
+            y += line.height();
+        }
+        layout.endLayout();
+        return y;
     }
 
     // The title on a line of its own; below it the workshop's lines on the left and the dates on
