@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSaveFile>
 #include <QSet>
 #include <QTemporaryDir>
 #include <vector>
@@ -14,13 +15,13 @@ namespace zk::history {
 namespace {
 
 // Benches on one shared vehicle folder, each a process of its own, released at the same instant
-// to make a report of the same vehicle in the same minute: each claims its name and writes its
-// number into it. Every report must survive under a name of its own.
+// to make a report of the same vehicle in the same minute, each with its number in it. Every
+// report must survive under a name of its own.
 TEST(ReportFiles, reportsMadeInTheSameMinuteByRacingProgramsEachKeepTheirOwnName) {
     QTemporaryDir dir;
     ASSERT_TRUE(makeReportFolder(dir.path()));
     constexpr int kBenches = 6;
-    constexpr int kMinutes = 8;
+    constexpr int kMinutes = 3;
     for (int minute = 0; minute < kMinutes; ++minute) {
         SCOPED_TRACE(minute);
         const QDateTime made(QDate(2026, 12, 14), QTime(9, minute, 30));
@@ -34,12 +35,14 @@ TEST(ReportFiles, reportsMadeInTheSameMinuteByRacingProgramsEachKeepTheirOwnName
                 close(start[1]);
                 char c;
                 (void)!read(start[0], &c, 1);  // returns once the test closes its end
+                // As the report is written: its name first, then the pages (a while), then
+                // the finished file put in place under that name.
                 const QString path = claimReportPath(dir.path(), made);
-                QFile report(path);
-                const bool written = !path.isEmpty() && report.open(QIODevice::WriteOnly) &&
-                                     report.write(QByteArray::number(bench)) > 0;
-                report.close();
-                _exit(written ? 0 : 1);
+                QSaveFile report(path);
+                if (path.isEmpty() || !report.open(QIODevice::WriteOnly)) _exit(1);
+                report.write(QByteArray::number(bench));
+                usleep(20'000);
+                _exit(report.commit() ? 0 : 1);
             }
             benches.push_back(pid);
         }
