@@ -1,12 +1,15 @@
 // The workshop report read back from its PDF file: the vehicle, the before and after deviations,
 // the tolerance verdicts, the fault codes, the kept readings and the pictures, in German and in
 // English, with the texts of the built language files.
+#include <sys/resource.h>
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPdfWriter>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <csignal>
 
 #include "history/report_files.h"
 #include "report_texts.h"
@@ -357,6 +360,29 @@ class ReportTest : public QObject {
                  QString("2026-03-17-09-08-2.pdf"));
         QVERIFY(!QFile::exists(dir.filePath("elsewhere.pdf")));
         QVERIFY(claimReportPath(dir.filePath("gone"), later).isEmpty());
+    }
+
+    // A report cut short (the file size limit reached while its pages are written) leaves no file
+    // and gives its name back: the next report of that minute takes the first name.
+    void aReportCutShortGivesItsNameBack() {
+        QTemporaryDir dir;
+        const ReportInput in = fixture(dir.path());
+        const auto text = [](const char* n) { return historyText(nullptr, n); };
+        rlimit limit{};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &limit), 0);
+        const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit small{4096, limit.rlim_max};
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        const WrittenReport cut = writeNewReport(dir.path(), in, text);
+        setrlimit(RLIMIT_FSIZE, &limit);
+        std::signal(SIGXFSZ, oldSignal);
+        QVERIFY(!cut.error.isEmpty());
+        const QDir reports(dir.filePath("Report"));
+        QCOMPARE(reports.entryList(QDir::Files | QDir::Hidden), QStringList());
+        const WrittenReport whole = writeNewReport(dir.path(), in, text);
+        QVERIFY2(whole.error.isEmpty(), qPrintable(whole.error));
+        QCOMPARE(whole.path, reports.filePath("2026-03-17-10-15.pdf"));
+        QVERIFY(QFileInfo(whole.path).size() > 4096);
     }
 
     void aReportThatCannotBeWrittenLeavesNoFile() {

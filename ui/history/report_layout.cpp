@@ -1,5 +1,6 @@
 #include "ui/history/report_layout.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -548,6 +549,19 @@ QString writeReportPdf(const QString& path, const ReportInput& input, const Text
     }
     if (!file.commit()) return file.errorString();
     return {};
+}
+
+WrittenReport writeNewReport(const QString& vehicleFolder, const ReportInput& input,
+                             const TextSource& text) {
+    if (!zk::history::makeReportFolder(vehicleFolder)) {
+        const QString path = zk::history::reportPath(vehicleFolder, input.made);
+        return {path, QDir::toNativeSeparators(QFileInfo(path).path())};
+    }
+    const QString path = zk::history::claimReportPath(vehicleFolder, input.made);
+    if (path.isEmpty()) return {path, QStringLiteral("Report")};
+    const QString error = writeReportPdf(path, input, text);
+    if (!error.isEmpty()) QFile::remove(path);
+    return {path, error};
 }
 
 }  // namespace zk::ui::history
