@@ -66,7 +66,9 @@ std::optional<AppendResult> HistoryKeeper::watch(const zk::vacuum::VacuumSnapsho
         steady_.reset();
         return std::nullopt;
     }
-    if (!s.ready && s.rpm > 0 && s.activeCount() > 0) steady_ = s;
+    // Only a block the log recorded: its speed and its peaks are of one moment. The snapshot
+    // after a "*MAX" pairs the new peaks with the previous block's speed.
+    if (!s.ready && s.logged && s.rpm > 0 && s.activeCount() > 0) steady_ = s;
     if (!rising || keptThisRun_ || !steady_) return std::nullopt;
     keptThisRun_ = true;
     return keep(EntryKind::After, toJson(stateOf(*steady_, true)));

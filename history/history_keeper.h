@@ -37,8 +37,9 @@ class HistoryKeeper {
 
     // Every snapshot of the vacuum pipeline. When the synchronisation log first shows "READY!",
     // the speed has just jumped (the throttle blip that ends the run): the last steady snapshot
-    // before it, one the log recorded, is kept as an "after" by itself, once per start of the
-    // log, and never while the values are not live. Returns the result when it kept one.
+    // before it, one the log recorded (`logged`: speed and peaks of one moment), is kept as an
+    // "after" by itself, once per start of the log, and never while the values are not live.
+    // Returns the result when it kept one.
     std::optional<AppendResult> watch(const zk::vacuum::VacuumSnapshot& snapshot);
 
     // Whether the values are live (the tester connected, no recording playing). A state or a

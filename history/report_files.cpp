@@ -24,12 +24,17 @@ QString reportPath(const QString& vehicleFolder, const QDateTime& made) {
     return QDir(vehicleFolder).filePath(kReportFolder + '/' + minuteOf(made) + ".pdf");
 }
 
-QString freeReportPath(const QString& vehicleFolder, const QDateTime& made) {
+QString claimReportPath(const QString& vehicleFolder, const QDateTime& made) {
     const QString base = QDir(vehicleFolder).filePath(kReportFolder + '/' + minuteOf(made));
     for (int n = 1; n <= kReportNameTries; ++n) {
         const QString path = base + (n == 1 ? QString() : '-' + QString::number(n)) + ".pdf";
-        // A dangling link counts as taken: writing through it would land elsewhere.
-        if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) return path;
+        // Created exclusively (O_EXCL): it fails where anything is, a dangling link included,
+        // so two programs never get one name, and a link never leads the report elsewhere.
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return path;
+        // Anything but a taken name (a folder that cannot be written, a missing one) is not
+        // mended by the next number.
+        if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) return {};
     }
     return {};
 }

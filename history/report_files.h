@@ -17,9 +17,12 @@ inline constexpr int kReportNameTries = 999;
 
 // "<folder>/Report/2026-03-17-14-05.pdf".
 QString reportPath(const QString& vehicleFolder, const QDateTime& made);
-// The first of "<minute>.pdf", "<minute>-2.pdf", ... "<minute>-999.pdf" that does not exist yet;
-// empty when all do.
-QString freeReportPath(const QString& vehicleFolder, const QDateTime& made);
+// Claims the first free one of "<minute>.pdf", "<minute>-2.pdf", ... "<minute>-999.pdf" by
+// creating it, empty, only where no file (nor a link) is: another program making a report of the
+// same vehicle in the same minute (a second bench on a shared folder) takes the next name, even
+// at the same instant. Returns its path, to be written over by the report (or removed when that
+// fails); empty when every name is taken or none can be made.
+QString claimReportPath(const QString& vehicleFolder, const QDateTime& made);
 // Makes the "Report" folder when it is missing; false when that fails.
 bool makeReportFolder(const QString& vehicleFolder);
 // The latest `limit` JPEG pictures taken from `first` to `last` (both days included), oldest

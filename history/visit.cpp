@@ -1,5 +1,7 @@
 #include "history/visit.h"
 
+#include <algorithm>
+
 namespace zk::history {
 namespace {
 
@@ -80,6 +82,15 @@ Visit latestVisit(const std::vector<Entry>& entries, VisitStart rule) {
         visit.before->value.screws =
             keptScrewsOf(layoutOf(visit.after->value.screws), visit.before->value);
     return visit;
+}
+
+QString visitDaysText(const Visit& visit) {
+    if (!visit.day.isValid()) return {};
+    const QDate other = visit.firstDay.isValid() ? visit.firstDay : visit.day;
+    const QDate first = std::min(other, visit.day), last = std::max(other, visit.day);
+    const QString format = QStringLiteral("dd.MM.yyyy");
+    return first == last ? last.toString(format)
+                         : first.toString(format) + QStringLiteral(" – ") + last.toString(format);
 }
 
 }  // namespace zk::history

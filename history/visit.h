@@ -48,4 +48,9 @@ enum class VisitStart {
 Visit latestVisit(const std::vector<Entry>& entries,
                   VisitStart start = VisitStart::AfterPreviousResult);
 
+// The visit's days as the page and the report show them, in the calendar's order whatever order
+// they were kept in (a clock set back): "10.12.2026 – 14.12.2026", one day alone as
+// "14.12.2026"; empty for a visit that holds nothing.
+QString visitDaysText(const Visit& visit);
+
 }  // namespace zk::history

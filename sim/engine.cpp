@@ -66,11 +66,11 @@ Block Engine::block(int channel) {
     return samples;
 }
 
-double SyncRunProfile::rpmAt(double secondsSinceStart) {
+double SyncRunProfile::rpmAt(double secondsSinceStart, double idleRpm) {
     const double wobble = 8.0 * std::sin(secondsSinceStart * 2.0);
-    if (secondsSinceStart < kIdleSeconds || dropped(secondsSinceStart)) return kIdleRpm + wobble;
+    if (secondsSinceStart < kIdleSeconds || dropped(secondsSinceStart)) return idleRpm + wobble;
     const double rise = (secondsSinceStart - kIdleSeconds) / kRiseSeconds;
-    return kIdleRpm + (kTopRpm - kIdleRpm) * rise;
+    return idleRpm + (std::max(kTopRpm, idleRpm) - idleRpm) * rise;
 }
 
 }  // namespace zk::sim

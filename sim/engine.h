@@ -53,15 +53,18 @@ class Engine {
     ThrottleLinkage linkage_;
 };
 
-// The sync-log run: idle, a slow rise to about 4000 rpm, then a sudden drop back to idle.
+// The sync-log run: the engine's own idle, a slow rise to about 4000 rpm, then a sudden drop
+// back to that idle. It idles where the engine idled before the run, so starting the log is no
+// fall of the speed that the log would read as the end of the run.
 struct SyncRunProfile {
     static constexpr double kIdleSeconds = 4.0;
     static constexpr double kRiseSeconds = 20.0;
-    static constexpr double kIdleRpm = 1100.0;
     static constexpr double kTopRpm = 4000.0;
     static constexpr double kStopAfterSeconds = 3.0;  // after the drop, when the engine stops
 
-    static double rpmAt(double secondsSinceStart);
+    // The speed at that moment of a run from an engine idling at `idleRpm` (to the top, or no
+    // rise for an engine idling above it).
+    static double rpmAt(double secondsSinceStart, double idleRpm);
     static bool dropped(double secondsSinceStart) {
         return secondsSinceStart >= kIdleSeconds + kRiseSeconds;
     }

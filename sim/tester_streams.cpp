@@ -71,7 +71,7 @@ void Tester::vacuumCycle(int index, TimePoint at) {
 void Tester::followSyncRun(TimePoint at) {
     if (!syncRunStart_) return;
     const double seconds = secondsBetween(*syncRunStart_, at);
-    engine_.setRpm(SyncRunProfile::rpmAt(seconds));
+    engine_.setRpm(SyncRunProfile::rpmAt(seconds, options_.rpm));
     const double stopAt = SyncRunProfile::kIdleSeconds + SyncRunProfile::kRiseSeconds +
                           SyncRunProfile::kStopAfterSeconds;
     if (options_.stopEngineAfterRun && seconds >= stopAt && !engineStopReported_) {

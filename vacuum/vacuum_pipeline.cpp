@@ -44,6 +44,7 @@ class PipelineParts {
     int lastSpeed = kNoSpeed;
     int shownSpeed = kNoSpeed;  // the snapshot's speed: none again once the displays show 0
     bool ready = false;         // Label47 shows "READY!"
+    bool logged = false;        // the log recorded the block being published
     std::uint64_t snapshots = 0;
     std::uint32_t logRuns = 0;
     std::vector<std::function<void(const VacuumSnapshot&)>> listeners;
@@ -66,6 +67,7 @@ VacuumSnapshot VacuumPipeline::snapshot() const {
     VacuumSnapshot s = snapshotOf(state_, parts_->shownSpeed, parts_->ready);
     s.sequence = parts_->snapshots;
     s.logRun = parts_->logRuns;
+    s.logged = parts_->logged;
     for (int j = 0; j < kChannels; ++j) {
         if (s.channels[j].active) s.channels[j].deviation = parts_->damped[j];
     }
@@ -98,6 +100,7 @@ void VacuumPipeline::drawGraph(std::string_view receiveText) {
         if (q >= 0) runCommonSteps(q);
     } catch (...) {
     }
+    parts_->logged = false;  // only this block's own snapshot was the log's
 }
 
 void VacuumPipeline::deriveSpeed(std::string_view receiveText) {
@@ -182,6 +185,7 @@ void VacuumPipeline::runLogStep(int q, int r) {
     }
     if (step == SyncLog::Step::Recorded) {
         parts_->ready = false;
+        parts_->logged = true;
         view_.setSyncStatus(false);
     }
     view_.drawSyncLog(parts_->log.draw(state_.fixedChannel));

@@ -31,6 +31,9 @@ struct VacuumSnapshot {
     int toleranceMbar = kToleranceWithoutSpeed;  // the log's funnel at rpm, either way
     bool ready = false;                          // the synchronisation log shows "READY!"
     std::uint32_t logRun = 0;                    // counts the starts of the synchronisation log
+    // The running synchronisation log recorded this block: its speed with these peaks, both of
+    // one moment (the snapshot after a "*MAX" pairs the new peaks with the previous speed).
+    bool logged = false;
 
     int activeCount() const;
 };

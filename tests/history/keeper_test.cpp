@@ -13,6 +13,7 @@ zk::vacuum::VacuumSnapshot snapshot(bool ready, std::array<int, 4> deviations = 
     s.rpm = 1260;
     s.referenceChannel = 0;
     s.ready = ready;
+    s.logged = !ready;
     for (int j = 0; j < 4; ++j)
         s.channels[j] = {j < 2, 200 + deviations[j], j < 2 ? deviations[j] : 0};
     return s;
@@ -103,6 +104,33 @@ TEST_F(KeeperTest, theAutomaticAfterIsTheLastSteadyStateBeforeTheRunEnded) {
             kept.push_back(state->rpm);
         }
         EXPECT_EQ(kept, c.keptRpm);
+    }
+}
+
+// The tester sends the peaks ("*MAX") before each block: the snapshot after the "*MAX" pairs the
+// new peaks with the previous block's speed, and only the block itself is the log's moment.
+TEST_F(KeeperTest, theAutomaticAfterNeverMixesTheSpeedOfOneMomentWithThePeaksOfAnother) {
+    auto at = [](int rpm, std::array<int, 4> peaks, bool logged, bool ready) {
+        zk::vacuum::VacuumSnapshot s;
+        s.rpm = rpm;
+        s.logRun = 1;
+        s.logged = logged;
+        s.ready = ready;
+        for (int j = 0; j < 4; ++j) s.channels[j] = {true, peaks[j], peaks[j] - 123};
+        return s;
+    };
+    const std::array<int, 4> fast{121, 126, 118, 129}, idle{150, 155, 147, 158};
+    keeper.watch(at(3960, fast, true, false));
+    keeper.watch(at(3960, idle, false, false));
+    ASSERT_TRUE(keeper.watch(at(1140, idle, false, true)));
+    const auto entries = read();
+    ASSERT_EQ(entries.size(), 1u);
+    const auto kept = keptStateFrom(entries[0].values);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->rpm, 3960);
+    for (int j = 0; j < 4; ++j) {
+        EXPECT_EQ(kept->channels[j].peak, fast[j]) << "channel " << j + 1;
+        EXPECT_EQ(kept->channels[j].deviation, fast[j] - 123) << "channel " << j + 1;
     }
 }
 

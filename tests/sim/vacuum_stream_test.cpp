@@ -174,38 +174,74 @@ struct LogStop {
     }
 };
 
+// Started from the engine's idle, whatever speed it idles at, the log records the whole rise and
+// stops only at the drop back to idle, also when the log page was open while the engine idled
+// before the start (the log's speed history is kept across its start).
 TEST(SyncRun, speedRisesSteadilyAndOnlyTheFinalDropEndsTheLog) {
-    Options options;
-    options.channels = 2;
-    options.stopEngineAfterRun = true;
-    Tester tester(options);
-    TimePoint now{};
-    tester.receive("M11\r", now);
-    runVacuum(tester, now, milliseconds(1000));
-    tester.receive("M110\r", now);
-    const auto messages = runVacuum(tester, now, milliseconds(30000));
-    LogStop log;
-    int highest = 0;
-    int stopSpeed = -1;
-    int highestBeforeStop = 0;
-    bool allOff = false;
-    std::array<int, 240> channel1{};
-    for (const auto& message : messages) {
-        if (tagOf(message) == "*ALLOFF") allOff = true;
-        if (!message.starts_with("*CHA")) continue;
-        if (message[5] == '0') channel1 = blockSamples(message);
-        const int r = engineSpeed(channel1);
-        if (r < 0 || r >= 5000) continue;
-        highest = std::max(highest, r);
-        if (stopSpeed < 0 && log.stops(r)) {
-            stopSpeed = r;
-            highestBeforeStop = highest;
+    struct Case {
+        const char* what;
+        int idle;
+        int channels;
+        bool logOpenBefore;
+    };
+    const Case cases[] = {
+        {"two cylinders", 1200, 2, false},
+        {"the engine of zelkor2 --simulate, log page open at idle", 1200, 4, true},
+        {"a slow idle", 900, 4, true},
+        {"a fast idle", 1600, 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Options options;
+        options.rpm = c.idle;
+        options.channels = c.channels;
+        options.imbalance = {0, 5, -3, 8};
+        options.stopEngineAfterRun = true;
+        Tester tester(options);
+        TimePoint now{};
+        tester.receive("M11\r", now);
+        const auto idling = runVacuum(tester, now, milliseconds(3000));
+        tester.receive("M110\r", now);
+        const auto messages = runVacuum(tester, now, milliseconds(30000));
+        LogStop log;
+        int highest = 0;
+        int stopSpeed = -1;
+        int highestBeforeStop = 0;
+        int stopBlock = -1;
+        bool allOff = false;
+        std::array<int, 240> channel1{};
+        auto speedOf = [&](const std::string& block) {
+            if (block[5] == '0') channel1 = blockSamples(block);
+            const int r = engineSpeed(channel1);
+            return r < 0 || r >= 5000 ? -1 : r;
+        };
+        for (const auto& message : idling) {
+            if (!c.logOpenBefore || !message.starts_with("*CHA")) continue;
+            const int r = speedOf(message);
+            if (r >= 0) {
+                EXPECT_FALSE(log.stops(r)) << "the idle alone ends nothing";
+            }
         }
+        int blocks = 0;
+        for (const auto& message : messages) {
+            if (tagOf(message) == "*ALLOFF") allOff = true;
+            if (!message.starts_with("*CHA")) continue;
+            ++blocks;
+            const int r = speedOf(message);
+            if (r < 0) continue;
+            highest = std::max(highest, r);
+            if (stopSpeed < 0 && log.stops(r)) {
+                stopSpeed = r;
+                stopBlock = blocks;
+                highestBeforeStop = highest;
+            }
+        }
+        EXPECT_GE(highest, 3800);
+        EXPECT_GE(highestBeforeStop, 3800) << "the log must not stop during the rise, stopped at "
+                                           << stopSpeed << " rpm, block " << stopBlock;
+        EXPECT_LT(stopSpeed, c.idle + 300) << "it stops at the drop back to idle";
+        EXPECT_TRUE(allOff);
     }
-    EXPECT_GE(highest, 3800);
-    EXPECT_GE(highestBeforeStop, 3800) << "the log must not stop during the rise";
-    EXPECT_LT(stopSpeed, 1500) << "it stops at the drop back to idle";
-    EXPECT_TRUE(allOff);
 }
 
 }  // namespace

@@ -345,6 +345,38 @@ class HistoryWindowTest : public QObject {
         QCOMPARE(f.readAll(), firstBytes);
     }
 
+    // A log run through the window: fast blocks, then the idle peaks ("*MAX") before the idle
+    // block that ends the run. The automatic "after" is the last block the log recorded, its
+    // speed with its own peaks.
+    void theAutomaticAfterIsTheLastMomentTheLogRecorded() {
+        zk::test::FakeDriver driver;
+        driver.devices = {{"ZELKOR-II USB", "1"}};
+        zk::ui::TForm1 w(driver, {dir_.path(), dir_.path(), vehicles(), vehicles() + "/5"});
+        QVERIFY(QDir().mkpath(vehicles() + "/5"));
+        w.show();
+        QVERIFY(QTest::qWaitFor([&] { return w.state().deviceOpen.load(); }, 10000));
+        parts(w);
+        QVERIFY(fromTester(driver, zk::sim::textMessage("*CHON", {"1", "1", "0", "0"}) +
+                                       zk::sim::textMessage("*FIX", {"1"})));
+        w.showPage(zk::Page::anzeigeunterdruck, zk::Sheet::TabSheet3);
+        w.findChild<QPushButton*>("JvXPButton57")->click();  // "Synchronlog"
+        QCOMPARE(w.currentPage(), zk::Page::synchronlog);
+        std::string fast;
+        for (int i = 0; i < 3; ++i)
+            fast += maxima({121, 126, 0, 0}) + blockWithPulses({20, 50, 80});  // 3960 rpm
+        QVERIFY(fromTester(driver, fast));
+        // The idle peaks first, then the idle block: READY!
+        QVERIFY(fromTester(driver, maxima({150, 155, 0, 0}) + blockWithPulses({20, 120, 220})));
+        QCOMPARE(w.findChild<QLabel*>("Label47")->text(), QString("READY!"));
+        const auto entries = zk::history::readJournal(vehicles() + "/5").entries;
+        QCOMPARE(int(entries.size()), 1);
+        const auto kept = zk::history::keptStateFrom(entries[0].values);
+        QVERIFY(kept && kept->automatic);
+        QCOMPARE(kept->rpm, 3960);
+        QCOMPARE(kept->channels[0].peak, 121);
+        QCOMPARE(kept->channels[1].peak, 126);
+    }
+
     void withoutLiveValuesNothingIsKeptAndTheSheetSaysWhy() {
         zk::test::FakeDriver driver;
         driver.devices = {{"ZELKOR-II USB", "1"}};

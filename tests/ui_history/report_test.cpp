@@ -1,15 +1,19 @@
 // The workshop report read back from its PDF file: the vehicle, the before and after deviations,
 // the tolerance verdicts, the fault codes, the kept readings and the pictures, in German and in
 // English, with the texts of the built language files.
+#include <sys/resource.h>
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPdfWriter>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <csignal>
 
 #include "history/report_files.h"
 #include "report_texts.h"
+#include "ui/history/before_after_page.h"
 #include "ui/history/history_texts.h"
 #include "ui/history/report_layout.h"
 
@@ -210,6 +214,89 @@ class ReportTest : public QObject {
                 for (const QRectF& n : name) QVERIFY(!n.intersects(w.box));
     }
 
+    // A long model, owner or VIN wraps inside its column, and its row grows so the wrapped lines
+    // are printed whole, over no other row; a word longer than its column is broken, not cut.
+    void longVehicleLinesArePrintedWhole() {
+        if (!zk::test::havePdfToText()) QSKIP("pdftotext (poppler-utils) is not installed");
+        QTemporaryDir dir;
+        ReportInput in = fixture(dir.path());
+        in.vehicle.model = "Moto Guzzi V85 TT Travel Centenario Sonderedition mit Koffern";
+        in.vehicle.owner = "Jana Kowalski-Brandenburger und Hans-Dieter Meyer-Lüdenscheidt GbR";
+        in.vehicle.vin = "ZGUKDA0099ERSATZRAHMENWERKSTATTNUMMER123456789";
+        in.vehicle.colour = "Rosso Mandello Metallic mit Zierstreifen in Gold und Schwarz";
+        const QString pdf = dir.filePath("vehicle.pdf");
+        QVERIFY(writeReportPdf(pdf, in, [](const char* n) {
+                    return historyText(nullptr, n);
+                }).isEmpty());
+        // The words above the next heading: the header and the vehicle's table.
+        QList<zk::test::PdfWord> words;
+        double next = 1e9;
+        for (const auto& w : zk::test::pdfWords(pdf))
+            if (w.page == 0 && w.text == "Synchronisation") next = std::min(next, w.box.top());
+        for (const auto& w : zk::test::pdfWords(pdf))
+            if (w.page == 0 && w.box.bottom() < next) words << w;
+        QString text;
+        for (const auto& w : words) text += w.text.normalized(QString::NormalizationForm_KC) + ' ';
+        for (const QString& line : {in.vehicle.model, in.vehicle.owner, in.vehicle.colour})
+            for (const QString& word : line.split(' '))
+                QVERIFY2(text.contains(word + ' '), qPrintable(word + "\n" + text));
+        QString vin;
+        for (const auto& w : words)
+            if (in.vehicle.vin.contains(w.text) && w.text.size() > 3) vin += w.text;
+        QCOMPARE(vin, in.vehicle.vin);
+        const double right = 595.3 - 15 / 25.4 * 72;  // A4 less the right margin, points
+        for (const auto& a : words) {
+            QVERIFY2(a.box.right() <= right + 1, qPrintable(a.text));
+            for (const auto& b : words)
+                if (&a != &b)
+                    QVERIFY2(!a.box.adjusted(0.5, 0.5, -0.5, -0.5).intersects(b.box),
+                             qPrintable(a.text + " / " + b.text));
+        }
+        // The row below the model's starts below its last line.
+        double modelBottom = 0, vinTop = 1e9;
+        for (const auto& w : words) {
+            if (w.text.normalized(QString::NormalizationForm_KC) == "Koffern")
+                modelBottom = w.box.bottom();
+            if (w.text == "Fahrgestellnummer" || w.text == "VIN") vinTop = w.box.top();
+        }
+        QVERIFY2(modelBottom > 0 && vinTop > modelBottom, qPrintable(text));
+    }
+
+    // The before/after page and the report name a visit's days alike, in the calendar's order,
+    // also when the clock was set back between the "before" and the "after".
+    void theVisitsDaysReadAlikeOnThePageAndInTheReport() {
+        if (!zk::test::havePdfToText()) QSKIP("pdftotext (poppler-utils) is not installed");
+        struct Case {
+            const char* what;
+            QDate beforeDay, afterDay;
+            QString days;
+        };
+        const Case cases[] = {
+            {"clock set back", QDate(2026, 12, 14), QDate(2026, 12, 10), "10.12.2026 – 14.12.2026"},
+            {"kept overnight", QDate(2026, 12, 13), QDate(2026, 12, 14), "13.12.2026 – 14.12.2026"},
+        };
+        for (const Case& c : cases) {
+            QTemporaryDir dir;
+            ReportInput in = fixture(dir.path());
+            in.made = QDateTime(QDate(2026, 12, 15), QTime(8, 0));
+            const std::vector<Entry> journal{{kJournalVersion, QDateTime(c.beforeDay, QTime(16, 0)),
+                                              EntryKind::Before, toJson(in.visit.before->value)},
+                                             {kJournalVersion, QDateTime(c.afterDay, QTime(9, 0)),
+                                              EntryKind::After, toJson(in.visit.after->value)}};
+            in.visit = latestVisit(journal);
+            BeforeAfterPage page;
+            page.showVisit(in.visit);
+            QVERIFY2(page.summary()->text().startsWith(c.days + "   "),
+                     qPrintable(QString(c.what) + ": " + page.summary()->text()));
+            const QString pdf = dir.filePath("days.pdf");
+            QVERIFY(writeReportPdf(pdf, in, [](const char* n) {
+                        return historyText(nullptr, n);
+                    }).isEmpty());
+            const QString text = zk::test::pdfText(pdf);
+            QVERIFY2(text.contains("Besuch: " + c.days), qPrintable(QString(c.what) + "\n" + text));
+        }
+    }
+
     // Every page carries the registration and the date, so a loose page finds its vehicle.
     void everyPageNamesTheVehicleAndTheDate() {
         if (!zk::test::havePdfToText()) QSKIP("pdftotext (poppler-utils) is not installed");
@@ -255,12 +342,8 @@ class ReportTest : public QObject {
         const QDateTime made(QDate(2026, 3, 17), QTime(9, 7, 59));
         QVERIFY(makeReportFolder(dir.path()));
         QStringList names;
-        for (int i = 0; i < 3; ++i) {
-            const QString path = freeReportPath(dir.path(), made);
-            names << QFileInfo(path).fileName();
-            QFile f(path);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-        }
+        for (int i = 0; i < 3; ++i)
+            names << QFileInfo(claimReportPath(dir.path(), made)).fileName();
         QCOMPARE(names, (QStringList{"2026-03-17-09-07.pdf", "2026-03-17-09-07-2.pdf",
                                      "2026-03-17-09-07-3.pdf"}));
         // The next free name once all are taken is none, never an earlier one.
@@ -268,7 +351,38 @@ class ReportTest : public QObject {
             QFile taken(dir.filePath(QString("Report/2026-03-17-09-07-%1.pdf").arg(n)));
             QVERIFY(taken.open(QIODevice::WriteOnly));
         }
-        QVERIFY(freeReportPath(dir.path(), made).isEmpty());
+        QVERIFY(claimReportPath(dir.path(), made).isEmpty());
+        // A dangling link is a taken name: the report never lands where it points.
+        const QDateTime later = made.addSecs(60);
+        QVERIFY(QFile::link(dir.filePath("elsewhere.pdf"),
+                            dir.filePath("Report/2026-03-17-09-08.pdf")));
+        QCOMPARE(QFileInfo(claimReportPath(dir.path(), later)).fileName(),
+                 QString("2026-03-17-09-08-2.pdf"));
+        QVERIFY(!QFile::exists(dir.filePath("elsewhere.pdf")));
+        QVERIFY(claimReportPath(dir.filePath("gone"), later).isEmpty());
+    }
+
+    // A report cut short (the file size limit reached while its pages are written) leaves no file
+    // and gives its name back: the next report of that minute takes the first name.
+    void aReportCutShortGivesItsNameBack() {
+        QTemporaryDir dir;
+        const ReportInput in = fixture(dir.path());
+        const auto text = [](const char* n) { return historyText(nullptr, n); };
+        rlimit limit{};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &limit), 0);
+        const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit small{4096, limit.rlim_max};
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        const WrittenReport cut = writeNewReport(dir.path(), in, text);
+        setrlimit(RLIMIT_FSIZE, &limit);
+        std::signal(SIGXFSZ, oldSignal);
+        QVERIFY(!cut.error.isEmpty());
+        const QDir reports(dir.filePath("Report"));
+        QCOMPARE(reports.entryList(QDir::Files | QDir::Hidden), QStringList());
+        const WrittenReport whole = writeNewReport(dir.path(), in, text);
+        QVERIFY2(whole.error.isEmpty(), qPrintable(whole.error));
+        QCOMPARE(whole.path, reports.filePath("2026-03-17-10-15.pdf"));
+        QVERIFY(QFileInfo(whole.path).size() > 4096);
     }
 
     void aReportThatCannotBeWrittenLeavesNoFile() {

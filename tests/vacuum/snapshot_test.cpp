@@ -136,6 +136,40 @@ TEST_F(SnapshotPipelineTest, readyIsPublishedUntilTheLogStartsAgain) {
     EXPECT_FALSE(seen.back().ready);
 }
 
+// Only the snapshot of a block the running log recorded pairs its speed with its peaks: the one
+// after a "*MAX" has the new peaks and the previous block's speed.
+TEST_F(SnapshotPipelineTest, onlyABlockTheLogRecordedIsMarkedAsTheLogs) {
+    view.page = VacuumPage::SyncLog;
+    state.activity = {1, 1, 0, 0};
+    state.fixedChannel = 2;
+    pipeline.startSyncLog();
+    std::vector<std::pair<std::string, bool>> marks;
+    auto mark = [&](const char* what) { marks.emplace_back(what, seen.back().logged); };
+    pipeline.setChannelMaximum({121, 126, 0, 0});
+    pipeline.showDifferential();
+    mark("peaks");
+    pipeline.drawGraph(blockWithInterval(30));  // 4000 rpm
+    mark("recorded block");
+    pipeline.setChannelMaximum({150, 155, 0, 0});
+    pipeline.showDifferential();
+    mark("peaks after the recorded block");
+    pipeline.drawGraph(blockWithInterval(100));  // 1200 rpm: the fall ends the run
+    mark("block that ends the run");
+    pipeline.drawGraph(blockWithInterval(100));
+    mark("block while the log holds");
+    view.page = VacuumPage::Differential;
+    pipeline.deriveSpeed(blockWithInterval(100));
+    mark("block on the differential page");
+    const std::vector<std::pair<std::string, bool>> expected{
+        {"peaks", false},
+        {"recorded block", true},
+        {"peaks after the recorded block", false},
+        {"block that ends the run", false},
+        {"block while the log holds", false},
+        {"block on the differential page", false}};
+    EXPECT_EQ(marks, expected);
+}
+
 // What the tone, the phone and the journal read must be the number the mechanic sees on the
 // differential page, whichever vacuum page is shown.
 struct DampingStep {

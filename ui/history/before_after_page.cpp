@@ -93,12 +93,8 @@ QString visitSummary(const zk::history::Visit& visit,
         return s;
     };
     if (!visit.day.isValid()) return text("histNoVisit");
-    const QString format = QStringLiteral("dd.MM.yyyy");
-    const QString days =
-        visit.firstDay.isValid() && visit.firstDay != visit.day
-            ? visit.firstDay.toString(format) + QStringLiteral(" – ") + visit.day.toString(format)
-            : visit.day.toString(format);
-    return days + QStringLiteral("   ") + part("histBefore", visit.before) + QStringLiteral("   ") +
+    return zk::history::visitDaysText(visit) + QStringLiteral("   ") +
+           part("histBefore", visit.before) + QStringLiteral("   ") +
            part("histAfter", visit.after);
 }
 

@@ -300,15 +300,7 @@ QString HistoryParts::makeReport() {
     input.vehicle = vehicleLines(folder);
     input.pictures =
         loadPictures(zk::history::picturesOfDays(folder, input.visit.firstDay, input.visit.day));
-    QString path;
-    QString error;
-    if (!zk::history::makeReportFolder(folder)) {
-        path = zk::history::reportPath(folder, input.made);
-        error = QDir::toNativeSeparators(QFileInfo(path).path());
-    } else {
-        path = zk::history::freeReportPath(folder, input.made);
-        error = path.isEmpty() ? QStringLiteral("Report") : writeReportPdf(path, input, texts);
-    }
+    const auto [path, error] = writeNewReport(folder, input, texts);
     QStringList unreadable;
     for (const ReportPicture& p : input.pictures)
         if (p.thumbnail.isNull()) unreadable << QDir::toNativeSeparators(p.path);

@@ -1,5 +1,6 @@
 #include "ui/history/report_layout.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -8,6 +9,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
+#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 
@@ -111,29 +113,64 @@ class ReportBuilder {
         blocks_.back().keepWithNext = true;
     }
 
-    // Rows of cells; the first row may be a header in bold.
+    // Rows of cells; the first row may be a header in bold. A row is as high as its tallest
+    // cell's wrapped text, so a long model, owner or VIN is never cut.
     void table(const std::vector<QStringList>& rows, const std::vector<double>& columns,
                bool header) {
         const QFont plain = fontOf(10), bold = fontOf(10, true);
-        const double rowHeight = metrics(plain).height() * 1.35;
+        const double lineHeight = metrics(plain).height();
+        const double rowHeight = lineHeight * 1.35;
         for (std::size_t i = 0; i < rows.size(); ++i) {
             const QStringList cells = rows[i];
             const bool isHeader = header && i == 0;
-            const int lines = isHeader ? 2 : 1;
+            const QFont font = isHeader ? bold : plain;
+            double textHeight = 0;
+            for (int c = 0; c < cells.size(); ++c) {
+                QTextLayout cell(cellText(cells[c]), font, &device_);
+                textHeight = std::max(textHeight, layOutCell(cell, cellBox(columns, c).width()));
+            }
+            const double height =
+                std::max(rowHeight * (isHeader ? 2 : 1), textHeight + lineHeight * 0.35);
             blocks_.push_back(
-                {rowHeight * lines, [=, this](QPainter& p, const QRectF& r) {
-                     p.setFont(isHeader ? bold : plain);
-                     double x = r.left();
+                {height, [=, this](QPainter& p, const QRectF& r) {
                      for (int c = 0; c < cells.size(); ++c) {
-                         const double w = columns[std::size_t(c)] * width_;
-                         p.drawText(QRectF(x, r.top(), w - 4, r.height()),
-                                    Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, cells[c]);
-                         x += w;
+                         QTextLayout cell(cellText(cells[c]), font, p.device());
+                         const QRectF box = cellBox(columns, c);
+                         const double h = layOutCell(cell, box.width());
+                         // Centred in the row's height, as a single line is.
+                         cell.draw(&p,
+                                   QPointF(r.left() + box.left(), r.top() + (r.height() - h) / 2));
                      }
                      if (isHeader)
                          p.drawLine(QPointF(r.left(), r.bottom()), QPointF(r.right(), r.bottom()));
                  }});
         }
+    }
+
+    // Cell c of a table row, from the row's left, 4 pixels short of the next.
+    QRectF cellBox(const std::vector<double>& columns, int c) const {
+        double x = 0;
+        for (int k = 0; k < c; ++k) x += columns[std::size_t(k)] * width_;
+        return QRectF(x, 0, columns[std::size_t(c)] * width_ - 4, 0);
+    }
+
+    static QString cellText(QString text) { return text.replace(u'\n', QChar::LineSeparator); }
+
+    // Wraps a cell's text at word boundaries, a word longer than the width anywhere; returns its
+    // height.
+    static double layOutCell(QTextLayout& layout, double width) {
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        double y = 0;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            line.setPosition(QPointF(0, y));
+            y += line.height();
+        }
+        layout.endLayout();
+        return y;
     }
 
     // The title on a line of its own; below it the workshop's lines on the left and the dates on
@@ -150,7 +187,8 @@ class ReportBuilder {
         QStringList dateLines{text_("histDate") + QStringLiteral(": ") + dayText(in_.made.date())};
         const zk::history::Visit& v = in_.visit;
         if (v.day.isValid() && (v.day != in_.made.date() || v.firstDay != v.day))
-            dateLines << text_("histVisitDate") + QStringLiteral(": ") + visitDays(v);
+            dateLines << text_("histVisitDate") + QStringLiteral(": ") +
+                             zk::history::visitDaysText(v);
         const QString dates = dateLines.join('\n');
         const double left = width_ * 0.6, gap = u_.mm(4);
         const int flags = Qt::TextWordWrap | Qt::AlignTop;
@@ -175,13 +213,6 @@ class ReportBuilder {
     }
 
     static QString dayText(const QDate& d) { return d.toString(QStringLiteral("dd.MM.yyyy")); }
-
-    static QString visitDays(const zk::history::Visit& v) {
-        const QDate first = std::min(v.firstDay.isValid() ? v.firstDay : v.day, v.day);
-        const QDate last = std::max(v.firstDay.isValid() ? v.firstDay : v.day, v.day);
-        return first == last ? dayText(last)
-                             : dayText(first) + QStringLiteral(" – ") + dayText(last);
-    }
 
     void vehicle() {
         heading(text_("histVehicle"));
@@ -518,6 +549,19 @@ QString writeReportPdf(const QString& path, const ReportInput& input, const Text
     }
     if (!file.commit()) return file.errorString();
     return {};
+}
+
+WrittenReport writeNewReport(const QString& vehicleFolder, const ReportInput& input,
+                             const TextSource& text) {
+    if (!zk::history::makeReportFolder(vehicleFolder)) {
+        const QString path = zk::history::reportPath(vehicleFolder, input.made);
+        return {path, QDir::toNativeSeparators(QFileInfo(path).path())};
+    }
+    const QString path = zk::history::claimReportPath(vehicleFolder, input.made);
+    if (path.isEmpty()) return {path, QStringLiteral("Report")};
+    const QString error = writeReportPdf(path, input, text);
+    if (!error.isEmpty()) QFile::remove(path);
+    return {path, error};
 }
 
 }  // namespace zk::ui::history

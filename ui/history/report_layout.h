@@ -56,4 +56,16 @@ int paintReport(QPagedPaintDevice& device, const ReportInput& input, const TextS
 // text is empty on success.
 QString writeReportPdf(const QString& path, const ReportInput& input, const TextSource& text);
 
+struct WrittenReport {
+    QString path;   // where it went, or the name it was meant for (empty when none was free)
+    QString error;  // empty on success
+};
+
+// Writes the report of `input.made` into the vehicle folder's "Report" folder (made when
+// missing) under the first free name of that minute, claimed before the pages are written
+// (`claimReportPath`), so a report made at the same moment elsewhere takes the next name; a name
+// claimed for a report that then fails is given back.
+WrittenReport writeNewReport(const QString& vehicleFolder, const ReportInput& input,
+                             const TextSource& text);
+
 }  // namespace zk::ui::history
