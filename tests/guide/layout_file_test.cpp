@@ -129,9 +129,35 @@ TEST_F(LayoutFile, AFileJustAtTheSizeLimitIsRead) {
     EXPECT_EQ(readLayout(folder()).fault, ReadFault::None);
 }
 
-TEST_F(LayoutFile, NoFileMeansNoLayoutKept) {
-    EXPECT_EQ(readLayout(folder()).fault, ReadFault::Missing);
-    EXPECT_EQ(readLayout(folder() + "/gone").fault, ReadFault::Missing);
+// Only a path that names nothing means "no layout kept"; a path that cannot be looked at is a
+// layout that cannot be read, never one that is not there.
+TEST_F(LayoutFile, OnlyANameThatIsNotThereMeansNoLayoutKept) {
+    const QString plainFile = folder() + "/plain";
+    put("");
+    ASSERT_TRUE(QFile::copy(path(), plainFile));
+    ASSERT_TRUE(QFile::remove(path()));
+    const QString loop = folder() + "/loop";
+    ASSERT_TRUE(QFile::link(loop, loop));
+    const QString locked = folder() + "/locked";
+    ASSERT_TRUE(QDir(folder()).mkdir("locked"));
+    ASSERT_TRUE(writeLayout(locked, twoCylinderLayout()));
+    ASSERT_EQ(::chmod(QFile::encodeName(locked).constData(), 0), 0);
+    const struct {
+        const char* what;
+        QString folder;
+        ReadFault fault;
+    } cases[] = {
+        {"no file", folder(), ReadFault::Missing},
+        {"no folder", folder() + "/gone", ReadFault::Missing},
+        {"a plain file for the folder", plainFile, ReadFault::NotReadable},
+        {"a link loop for the folder", loop, ReadFault::NotReadable},
+        {"a folder that may not be searched", locked, ReadFault::NotReadable},
+    };
+    for (const auto& c : cases) {
+        if (c.folder == locked && ::geteuid() == 0) continue;  // root searches any folder
+        EXPECT_EQ(readLayout(c.folder).fault, c.fault) << c.what;
+    }
+    ::chmod(QFile::encodeName(locked).constData(), 0700);
 }
 
 TEST_F(LayoutFile, OnlyARegularFileIsOpened) {

@@ -1,6 +1,7 @@
 #include "ui/guide/guide_parts.h"
 
 #include <QDir>
+#include <QSignalBlocker>
 
 #include "guide/layout_file.h"
 #include "ui/guide/guide_texts.h"
@@ -18,7 +19,10 @@ GuideParts::GuideParts(zk::vacuum::VacuumPipeline& pipeline, GuideHooks hooks,
         button_->setCheckable(true);
         button_->setStyleSheet("QPushButton:checked { background: #f0c040; font-weight: bold; }");
         rows.sheetRow->addWidget(button_);
-        connect(button_, &QPushButton::clicked, this, &GuideParts::toggle);
+        // The state, not the click: an accessible toggle sends no click.
+        connect(button_, &QPushButton::toggled, this, [this](bool on) {
+            if (on != active_) toggle();
+        });
     }
     if (rows.pageRow) {
         panel_ = new GuidePanel(rows.pageRow->parentWidget());
@@ -50,7 +54,10 @@ void GuideParts::toggle() {
 
 void GuideParts::begin() {
     active_ = true;
-    if (button_) button_->setChecked(true);
+    if (button_) {
+        const QSignalBlocker quiet(button_);
+        button_->setChecked(true);
+    }
     if (panel_) panel_->show();
     LayoutChooser* chooser = panel_ ? panel_->chooser() : nullptr;
     if (vehicleChosen()) {
@@ -82,7 +89,10 @@ void GuideParts::stop() {
     const bool wasRunning = run_.running();
     active_ = false;
     run_.stop();
-    if (button_) button_->setChecked(false);
+    if (button_) {
+        const QSignalBlocker quiet(button_);
+        button_->setChecked(false);
+    }
     if (panel_) panel_->hide();
     if (wasRunning && hooks_.changed) hooks_.changed(nullptr, nullptr);
 }
@@ -102,12 +112,22 @@ void GuideParts::chooserChanged() {
 void GuideParts::startWith(const zk::guide::ScrewLayout& layout) {
     // Kept as the layout used last; a failure only costs the offer next time.
     if (hooks_.otherFolder) zk::guide::writeLayout(hooks_.otherFolder(), layout);
+    measured_ = false;
+    if (panel_) panel_->setBeforeKept(false);
     run_.start(layout);
 }
 
 void GuideParts::statusChanged(const zk::guide::GuideStatus& status,
                                const zk::guide::ScrewLayout& layout,
                                const zk::vacuum::VacuumSnapshot& snapshot) {
+    // The state the guide first measures is the visit's "before" when it has none yet.
+    const bool measuring = status.phase == zk::guide::GuidePhase::Adjusting ||
+                           status.phase == zk::guide::GuidePhase::Done;
+    if (measuring && !measured_) {
+        measured_ = true;
+        if (hooks_.started && hooks_.started(snapshot, layout) && panel_)
+            panel_->setBeforeKept(true);
+    }
     if (panel_) panel_->showStatus(status, layout, snapshot.rpm);
     if (hooks_.changed) hooks_.changed(&status, &layout);
     // Each time the guide reaches "done" (again, after a screw was pushed out and set anew) the
