@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QSignalBlocker>
+#include <algorithm>
 
 #include "guide/layout_file.h"
 #include "ui/guide/guide_texts.h"
@@ -9,6 +10,17 @@
 #include "ui/kit/sheet_parts.h"
 
 namespace zk::ui::guide {
+namespace {
+// The guide measures a screw, and each active channel has had its first peak report (a channel
+// just switched on reads 0 until then).
+bool measuring(const zk::guide::GuideStatus& status, const zk::vacuum::VacuumSnapshot& s) {
+    if (status.phase != zk::guide::GuidePhase::Adjusting &&
+        status.phase != zk::guide::GuidePhase::Done)
+        return false;
+    return std::all_of(s.channels.begin(), s.channels.end(),
+                       [](const auto& c) { return !c.active || c.peak > 0; });
+}
+}  // namespace
 
 GuideParts::GuideParts(zk::vacuum::VacuumPipeline& pipeline, GuideHooks hooks,
                        const GuideSlots& rows, QObject* parent)
@@ -120,10 +132,9 @@ void GuideParts::startWith(const zk::guide::ScrewLayout& layout) {
 void GuideParts::statusChanged(const zk::guide::GuideStatus& status,
                                const zk::guide::ScrewLayout& layout,
                                const zk::vacuum::VacuumSnapshot& snapshot) {
-    // The state the guide first measures is the visit's "before" when it has none yet.
-    const bool measuring = status.phase == zk::guide::GuidePhase::Adjusting ||
-                           status.phase == zk::guide::GuidePhase::Done;
-    if (measuring && !measured_) {
+    // The state the guide first measures, with a peak on every channel it takes, is the
+    // visit's "before" when it has none yet.
+    if (!measured_ && measuring(status, snapshot)) {
         measured_ = true;
         if (hooks_.started && hooks_.started(snapshot, layout) && panel_)
             panel_->setBeforeKept(true);
