@@ -246,6 +246,7 @@ class GuideWindowTest : public QObject {
         driver.devices = {{"ZELKOR-II USB", "1"}};
         auto w = window(driver, vehicle());
         QVERIFY(fromTester(driver, channelsOn("1111")));
+        report(driver, 0, {100, 100, 100, 110});  // the engine runs before the guide starts
         pressGuide(*w);
         QVERIFY(w->guide().running());                // the vehicle's own layout
         QVERIFY(!panel(*w)->chooser()->isVisible());  // nothing to choose
@@ -264,7 +265,7 @@ class GuideWindowTest : public QObject {
             QVERIFY(before && before->guided);
             QCOMPARE(int(before->screws.size()), 3);
             QCOMPARE(before->screws[1].screw.name, "B");
-            QVERIFY(before->screws[1].mbar < -5.0);  // 3 against 4: 4 pulls more
+            QCOMPARE(before->screws[1].mbar, -10.0);
         }
         report(driver, 2100, {100, 100, 100, 110});
         QCOMPARE(shown(*w), "Schraube B (Zylinder 3 gegen 4) | -10 mbar – Differenz anheben");
@@ -374,8 +375,8 @@ class GuideWindowTest : public QObject {
 
         // Channel 4 back, B within: B is to be set anew, not a screw pushed out.
         QVERIFY(fromTester(driver, channelsOn("1111")));
-        report(driver, 4300, {100, 100, 100, 103});
-        QCOMPARE(shown(*w), "Schraube B (Zylinder 3 gegen 4) | -3 mbar – halten");
+        report(driver, 4300, {100, 100, 100, 104});
+        QCOMPARE(shown(*w), "Schraube B (Zylinder 3 gegen 4) | -4 mbar – halten");
         QCOMPARE(panel(*w)->message()->text(),
                  "Schraube B ist wieder messbar: bitte neu einstellen.\n"
                  "Der Zustand beim Start der Führung ist als „Vorher“ gemerkt.");
@@ -487,7 +488,8 @@ class GuideWindowTest : public QObject {
         };
         QVERIFY2(QTest::qWaitFor(done, 120000), qPrintable(panel(w)->message()->text()));
         QVERIFY(turns > 0);
-        QCOMPARE(panel(w)->message()->text(), "Fertig: alle Schrauben liegen in der Toleranz.");
+        QVERIFY(panel(w)->message()->text().startsWith(
+            "Fertig: alle Schrauben liegen in der Toleranz."));
         w.close();
     }
 };

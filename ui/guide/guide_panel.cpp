@@ -157,13 +157,13 @@ QString GuidePanel::screwLine(const ScrewStep& step) const {
 }
 
 QString GuidePanel::messageText() const {
-    if (!shown_) return noteKey_ ? text(noteKey_).arg(noteDetail_) : QString();
+    if (!shown_ && !noteKey_) return {};
+    if (!shown_) return noteDetail_.isEmpty() ? text(noteKey_) : text(noteKey_).arg(noteDetail_);
     const GuideStatus& status = shown_->status;
     QStringList lines;
     switch (status.phase) {
         case GuidePhase::WaitingForChannels:
-            lines << text("msgGuideWaiting");
-            break;
+            return text("msgGuideWaiting");
         case GuidePhase::NothingMeasurable:
             lines << text("msgGuideNothingMeasurable");
             break;
@@ -175,12 +175,11 @@ QString GuidePanel::messageText() const {
                 lines << text(backKey_).arg(screwName(backTo_));
             break;
     }
-    if (status.phase != GuidePhase::WaitingForChannels)
-        for (const ScrewStep& s : status.steps)
-            if (!s.difference.measurable)
-                lines << text("msgGuideNotMeasurable")
-                             .arg(screwName(s.screw))
-                             .arg(s.difference.switchedOff);
+    for (const ScrewStep& s : status.steps)
+        if (!s.difference.measurable)
+            lines << text("msgGuideNotMeasurable")
+                         .arg(screwName(s.screw))
+                         .arg(s.difference.switchedOff);
     if (beforeKept_) lines << text("msgGuideBeforeKept");
     return lines.join('\n');
 }
