@@ -178,6 +178,14 @@ class ReportTest : public QObject {
         for (const char* row : rows)
             QVERIFY2(QRegularExpression(row).match(text).hasMatch(),
                      qPrintable(QString(row) + "\n" + text));
+        // The sides in the words of the guide's panel, in English too.
+        const auto english = zk::test::historyTextsOf("English.zlt");
+        const QString pdfEnglish = dir.filePath("screws-en.pdf");
+        QVERIFY(writeReportPdf(pdfEnglish, in, [&](const char* n) {
+                    return english.value(n);
+                }).isEmpty());
+        const QString textEnglish = zk::test::pdfText(pdfEnglish);
+        QVERIFY2(textEnglish.contains("C (1+2 against 3+4)"), qPrintable(textEnglish));
     }
 
     // The title and a workshop name of 60 characters share no spot of the rendered page.
