@@ -99,13 +99,14 @@ class GuideWindowTest : public QObject {
     QString other() const { return vehicles() + "/other"; }
     QString vehicle() const { return vehicles() + "/4"; }
 
-    void makeVehicle() {
-        QVERIFY(QDir().mkpath(vehicle()));
+    void makeVehicle(const QString& folder = {}, const QString& model = "Kawasaki Z 650") {
+        const QString at = folder.isEmpty() ? vehicle() : folder;
+        QVERIFY(QDir().mkpath(at));
         zk::vehicles::VehicleRecord record;
-        record.model = "Kawasaki Z 650";
+        record.model = model;
         record.owner = "Ole Brandt";
         record.kind = "1";
-        QFile data(vehicle() + "/Data.zrf");
+        QFile data(at + "/Data.zrf");
         QVERIFY(data.open(QIODevice::WriteOnly));
         data.write(zk::vehicles::formatRecord(record));
     }
@@ -315,6 +316,42 @@ class GuideWindowTest : public QObject {
         report(driver, 9800, {100, 100, 100, 104});
         QCOMPARE(panel(*w)->message()->text(), QString());
         QCOMPARE(int(zk::history::readJournal(vehicle()).entries.size()), 3);
+    }
+
+    // The next vehicle's first guided run keeps its own "before".
+    void eachVehiclesFirstGuidedRunKeepsItsBefore() {
+        const QString second = vehicles() + "/5";
+        makeVehicle();
+        makeVehicle(second, "Honda CB 500");
+        for (const QString& folder : {vehicle(), second})
+            QVERIFY(zk::guide::writeLayout(folder, zk::guide::linkedFourLayout()));
+        zk::test::FakeDriver driver;
+        driver.devices = {{"ZELKOR-II USB", "1"}};
+        auto w = window(driver, vehicle());
+        QVERIFY(fromTester(driver, channelsOn("1111")));
+        report(driver, 0, {100, 100, 100, 110});
+        pressGuide(*w);
+        pressGuide(*w);
+        QCOMPARE(int(zk::history::readJournal(vehicle()).entries.size()), 1);
+
+        w->findChild<QPushButton*>("JvXPButton83")->click();  // the vehicle page
+        auto* tree = w->findChild<QTreeWidget*>("TreeView1");
+        const auto nodes =
+            tree->findItems("Honda CB 500 - Ole Brandt", Qt::MatchExactly | Qt::MatchRecursive);
+        QCOMPARE(nodes.size(), 1);
+        tree->scrollToItem(nodes.first());
+        const QPoint at = tree->visualItemRect(nodes.first()).center();
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);  // chosen
+        w->showPage(zk::Page::differenzdruck, zk::Sheet::TabSheet4);
+        pressGuide(*w);
+        QVERIFY(w->guide().running());
+        report(driver, 100, {100, 100, 100, 110});
+        const auto entries = zk::history::readJournal(second).entries;
+        QCOMPARE(int(entries.size()), 1);
+        QCOMPARE(entries[0].kind, zk::history::EntryKind::Before);
+        QCOMPARE(panel(*w)->message()->text(),
+                 "Der Zustand beim Start der Führung ist als „Vorher“ gemerkt.");
     }
 
     // Another layout chosen while the guide runs is the one it runs from then on.
