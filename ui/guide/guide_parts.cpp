@@ -132,8 +132,8 @@ void GuideParts::startWith(const zk::guide::ScrewLayout& layout) {
 void GuideParts::statusChanged(const zk::guide::GuideStatus& status,
                                const zk::guide::ScrewLayout& layout,
                                const zk::vacuum::VacuumSnapshot& snapshot) {
-    // The state the guide first measures, with a peak on every channel it takes, is the
-    // visit's "before" when it has none yet.
+    // The state the guide first measures, with a peak on every active channel, is the visit's
+    // "before" when it has none yet.
     if (!measured_ && measuring(status, snapshot)) {
         measured_ = true;
         if (hooks_.started && hooks_.started(snapshot, layout) && panel_)
