@@ -47,11 +47,49 @@ void GuideSteps::measure(const vacuum::VacuumSnapshot& snapshot, Millis now) {
     }
 }
 
+void GuideSteps::chooseCurrent(bool wasDone) {
+    // In guide order: set each screw that has stayed within long enough, up to the first that
+    // has not; that one is to be turned now.
+    for (std::size_t i = 0; i < status_.steps.size() && status_.current < 0; ++i) {
+        ScrewStep& step = status_.steps[i];
+        if (!step.difference.measurable || step.set) continue;
+        if (step.within >= kSettleTime)
+            step.set = true;
+        else
+            status_.current = step.screw;
+    }
+    // "Done" needs every measurable screw within in every snapshot of the last two seconds: a set
+    // screw that left the tolerance in that time, however briefly, is turned again.
+    if (status_.current >= 0 || wasDone) return;
+    for (ScrewStep& step : status_.steps)
+        if (step.difference.measurable && step.within < kSettleTime) {
+            step.set = false;
+            status_.current = step.screw;
+            return;
+        }
+}
+
+GuideEvent GuideSteps::eventAfter(GuidePhase before, int positionBefore,
+                                  const std::vector<bool>& setBefore) const {
+    const bool wasGuiding = before == GuidePhase::Adjusting || before == GuidePhase::Done;
+    const int positionNow = position();
+    if (status_.phase == GuidePhase::Done && before != GuidePhase::Done)
+        return GuideEvent::Finished;
+    if (!wasGuiding || positionNow == positionBefore) return GuideEvent::None;
+    if (positionNow > positionBefore) return GuideEvent::MovedOn;
+    // Back to a screw that was set and left the tolerance, or to one skipped while a channel it
+    // needs was off, which was not set then.
+    return setBefore[static_cast<std::size_t>(positionNow)] ? GuideEvent::WentBack
+                                                            : GuideEvent::MeasuredAgain;
+}
+
 const GuideStatus& GuideSteps::update(const vacuum::VacuumSnapshot& snapshot, Millis now) {
     if (last_ && now < *last_) forgetTiming();
     last_ = now;
     const GuidePhase before = status_.phase;
     const int positionBefore = position();
+    std::vector<bool> setBefore;
+    for (const ScrewStep& step : status_.steps) setBefore.push_back(step.set);
     status_.event = GuideEvent::None;
     status_.current = -1;
     measure(snapshot, now);
@@ -64,25 +102,9 @@ const GuideStatus& GuideSteps::update(const vacuum::VacuumSnapshot& snapshot, Mi
                                                     : GuidePhase::NothingMeasurable;
         return status_;
     }
-    // In guide order: set each screw that has stayed within long enough, up to the first that
-    // has not; that one is to be turned now.
-    for (std::size_t i = 0; i < status_.steps.size() && status_.current < 0; ++i) {
-        ScrewStep& step = status_.steps[i];
-        if (!step.difference.measurable || step.set) continue;
-        if (step.within >= kSettleTime)
-            step.set = true;
-        else
-            status_.current = step.screw;
-    }
+    chooseCurrent(before == GuidePhase::Done);
     status_.phase = status_.current < 0 ? GuidePhase::Done : GuidePhase::Adjusting;
-
-    const bool wasGuiding = before == GuidePhase::Adjusting || before == GuidePhase::Done;
-    if (status_.phase == GuidePhase::Done && before != GuidePhase::Done)
-        status_.event = GuideEvent::Finished;
-    else if (wasGuiding && position() > positionBefore)
-        status_.event = GuideEvent::MovedOn;
-    else if (wasGuiding && position() < positionBefore)
-        status_.event = GuideEvent::WentBack;
+    status_.event = eventAfter(before, positionBefore, setBefore);
     return status_;
 }
 

@@ -2,12 +2,13 @@
 // The guide through a screw layout, as a pure state machine: fed with every vacuum snapshot and
 // the time it came, it names the screw to turn now. A screw is set when its difference has
 // stayed within the tolerance at the current engine speed for two seconds; the guide then moves
-// on in guide order. When a later screw pushes a set one out, the guide goes back to it; when
-// every screw that can be measured is set, all have been within together for two seconds, and
-// the guide is done. A set screw counts as pushed out only once it has stayed outside the
-// tolerance for half a second without a break, so noise at the edge neither sends the guide back
-// nor makes "done" flicker. A screw naming a switched-off channel is reported and skipped; with no
-// channel on at all the guide waits.
+// on in guide order. When a later screw pushes a set one out, the guide goes back to it. The
+// guide is done only when every screw that can be measured has been within in every snapshot of
+// the last two seconds; a set screw that left the tolerance in that time is turned again. A set
+// screw counts as pushed out only once it has stayed outside the tolerance for half a second
+// without a break, so noise at the edge neither sends the guide back nor makes "done" flicker. A
+// screw naming a switched-off channel is reported and skipped, and is no longer set: when its
+// channel comes back it is measured anew. With no channel on at all the guide waits.
 #include <chrono>
 #include <optional>
 #include <vector>
@@ -31,7 +32,13 @@ enum class GuidePhase {
 };
 
 // What this update changed, for the tone's cue and the remote view.
-enum class GuideEvent { None, MovedOn, WentBack, Finished };
+enum class GuideEvent {
+    None,
+    MovedOn,
+    WentBack,       // to a set screw that left the tolerance
+    MeasuredAgain,  // to a screw skipped while a channel it needs was off
+    Finished,
+};
 
 struct ScrewStep {
     int screw = -1;  // index into the layout's screws
@@ -60,6 +67,9 @@ class GuideSteps {
 
   private:
     void measure(const vacuum::VacuumSnapshot& snapshot, Millis now);
+    void chooseCurrent(bool wasDone);
+    GuideEvent eventAfter(GuidePhase before, int positionBefore,
+                          const std::vector<bool>& setBefore) const;
     int position() const;  // of the current screw in guide order; steps.size() when done
     void forgetTiming();
 

@@ -36,13 +36,23 @@ AppendResult HistoryKeeper::keepAfter(const zk::vacuum::VacuumSnapshot& s) {
     return keep(EntryKind::After, toJson(stateOf(s, false)));
 }
 
-AppendResult HistoryKeeper::keepGuidedAfter(const zk::vacuum::VacuumSnapshot& s,
-                                            const zk::guide::ScrewLayout& layout) {
+AppendResult HistoryKeeper::keepGuided(EntryKind kind, const zk::vacuum::VacuumSnapshot& s,
+                                       const zk::guide::ScrewLayout& layout) {
     if (!live()) return {AppendError::NotLive, {}};
     KeptState state = keptStateOf(s, false);
     state.guided = true;
     state.screws = keptScrewsOf(layout, state);
-    return keep(EntryKind::After, toJson(state));
+    return keep(kind, toJson(state));
+}
+
+AppendResult HistoryKeeper::keepGuidedAfter(const zk::vacuum::VacuumSnapshot& s,
+                                            const zk::guide::ScrewLayout& layout) {
+    return keepGuided(EntryKind::After, s, layout);
+}
+
+AppendResult HistoryKeeper::keepGuidedBefore(const zk::vacuum::VacuumSnapshot& s,
+                                             const zk::guide::ScrewLayout& layout) {
+    return keepGuided(EntryKind::Before, s, layout);
 }
 
 AppendResult HistoryKeeper::keepFaults(const KeptFaults& faults) {

@@ -32,6 +32,10 @@ class HistoryKeeper {
     // layout the guide ran and each screw's difference.
     AppendResult keepGuidedAfter(const zk::vacuum::VacuumSnapshot& snapshot,
                                  const zk::guide::ScrewLayout& layout);
+    // The guide started on a visit without a "before": the state it first measured, kept as the
+    // "before" by itself, with the layout the guide runs and each screw's difference.
+    AppendResult keepGuidedBefore(const zk::vacuum::VacuumSnapshot& snapshot,
+                                  const zk::guide::ScrewLayout& layout);
     AppendResult keepFaults(const KeptFaults& faults);
     AppendResult keepReading(const zk::modes::InstrumentReading& reading);
 
@@ -60,6 +64,8 @@ class HistoryKeeper {
 
   private:
     AppendResult keep(EntryKind kind, QJsonObject values);
+    AppendResult keepGuided(EntryKind kind, const zk::vacuum::VacuumSnapshot& snapshot,
+                            const zk::guide::ScrewLayout& layout);
     KeptState stateOf(const zk::vacuum::VacuumSnapshot& snapshot, bool automatic) const;
 
     FolderSource folder_;

@@ -30,7 +30,7 @@ struct KeptState {
     int referenceChannel = 0;  // 1..4, 0: the middle of the active peaks
     int toleranceMbar = zk::vacuum::kToleranceWithoutSpeed;
     bool automatic = false;  // kept by itself at "READY!"
-    bool guided = false;     // kept by itself when the guide said "done"
+    bool guided = false;     // kept by the guide by itself: at "done", or as it started
     std::array<KeptChannel, 4> channels{};
     std::vector<KeptScrew> screws;  // empty when no screw layout was known
 

@@ -195,8 +195,92 @@ TEST(GuideSteps, AScrewWhoseChannelIsSwitchedOffIsReportedAndSkipped) {
     s.hold(2250ms, {0, 1, 0, 2}, {true, true, false, true});
     EXPECT_EQ(s.guide().status().phase, GuidePhase::Done) << "every measurable screw is set";
 
+    s.takeEvents();
     s.hold(250ms, {0, 1, 10, 2});  // channel 3 back on
     EXPECT_EQ(s.current(), "B");
+    EXPECT_EQ(s.takeEvents(), std::vector{GuideEvent::MeasuredAgain});
+}
+
+// A screw whose channel was off is measured anew when it comes back, set or not before: it is
+// the one to turn now, and the guide says it can be measured again, not that it left the
+// tolerance.
+struct ComebackCase {
+    const char* what;
+    ScrewLayout layout;
+    std::array<int, 4> level;  // every screw within
+    int channelOff;            // 1..4
+    std::array<int, 4> back;   // when the channel is on again
+    const char* current;
+    GuideEvent event;
+};
+
+TEST(GuideSteps, AScrewWhoseChannelComesBackIsMeasuredAnew) {
+    const std::vector<ComebackCase> cases{
+        {"two cylinders, back 8 mbar out",
+         twoCylinderLayout(),
+         {0, 0, 0, 0},
+         2,
+         {0, 8, 0, 0},
+         "A",
+         GuideEvent::None},
+        {"bypass, back within",
+         bypassLayout(4, 1),
+         {0, 1, 0, 2},
+         3,
+         {0, 1, -3, 2},
+         "B",
+         GuideEvent::MeasuredAgain},
+        {"linked, back 8 mbar out",
+         linkedFourLayout(),
+         {0, 0, 0, 0},
+         4,
+         {0, 0, 0, 8},
+         "B",
+         GuideEvent::MeasuredAgain},
+    };
+    for (const ComebackCase& c : cases) {
+        Script s(c.layout);
+        s.hold(2250ms, c.level);
+        ASSERT_EQ(s.guide().status().phase, GuidePhase::Done) << c.what;
+        std::array<bool, 4> on = kAllOn;
+        on[std::size_t(c.channelOff - 1)] = false;
+        s.hold(1s, c.level, on);
+        s.takeEvents();
+        s.hold(kReport, c.back);
+        EXPECT_EQ(s.current(), c.current) << c.what;
+        EXPECT_FALSE(s.step(c.current).set) << c.what;
+        EXPECT_EQ(s.guide().status().phase, GuidePhase::Adjusting) << c.what;
+        const std::vector<GuideEvent> told =
+            c.event == GuideEvent::None ? std::vector<GuideEvent>{} : std::vector{c.event};
+        EXPECT_EQ(s.takeEvents(), told) << c.what;
+        s.hold(1s, c.back);
+        EXPECT_NE(s.guide().status().phase, GuidePhase::Done) << c.what;
+    }
+}
+
+// A set screw that leaves the tolerance for one report in four never counts as pushed out, but
+// the guide finishes only when every screw was within in every snapshot of the last 2 s.
+TEST(GuideSteps, DoneOnlyWhenEveryScrewWasWithinInEverySnapshotOfTheLastTwoSeconds) {
+    Script s(linkedFourLayout());
+    s.hold(2250ms, {0, 0, 10, 20});  // A set
+    s.hold(2250ms, {0, 0, 10, 10});  // B set, C to turn
+    ASSERT_EQ(s.current(), "C");
+    s.takeEvents();
+    for (int cycle = 0; cycle < 12; ++cycle) {  // C within from now on; A at +8 now and then
+        s.hold(3 * kReport, {0, 0, 0, 0});
+        s.hold(kReport, {8, 0, 0, 0});
+        ASSERT_NE(s.guide().status().phase, GuidePhase::Done) << "cycle " << cycle;
+    }
+    EXPECT_EQ(s.current(), "A");
+    EXPECT_FALSE(s.step("A").set);
+    EXPECT_EQ(s.takeEvents(), std::vector{GuideEvent::WentBack})
+        << "once C is set, the guide goes back to A";
+
+    s.hold(1875ms, {0, 0, 0, 0});
+    EXPECT_EQ(s.current(), "A");
+    s.hold(250ms, {0, 0, 0, 0});
+    EXPECT_EQ(s.guide().status().phase, GuidePhase::Done);
+    EXPECT_EQ(s.takeEvents(), std::vector{GuideEvent::Finished});
 }
 
 TEST(GuideSteps, WhenEveryScrewNamesAChannelThatIsOffNothingIsMeasured) {

@@ -1,6 +1,7 @@
 // The layout file: written and read back whole, every kind of damage refused with its reason,
 // and only a regular file opened.
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -129,9 +130,52 @@ TEST_F(LayoutFile, AFileJustAtTheSizeLimitIsRead) {
     EXPECT_EQ(readLayout(folder()).fault, ReadFault::None);
 }
 
-TEST_F(LayoutFile, NoFileMeansNoLayoutKept) {
-    EXPECT_EQ(readLayout(folder()).fault, ReadFault::Missing);
-    EXPECT_EQ(readLayout(folder() + "/gone").fault, ReadFault::Missing);
+// The fault a user without privileges gets: root searches any folder, so as root the look is
+// made by a child that has given them up.
+ReadFault faultWithoutPrivileges(const QString& folder) {
+    if (::geteuid() != 0) return readLayout(folder).fault;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(100);
+        ::_exit(static_cast<int>(readLayout(folder).fault));
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) == 100)
+        return ReadFault::None;
+    return static_cast<ReadFault>(WEXITSTATUS(status));
+}
+
+// Only a path that names nothing means "no layout kept"; a path that cannot be looked at is a
+// layout that cannot be read, never one that is not there.
+TEST_F(LayoutFile, OnlyANameThatIsNotThereMeansNoLayoutKept) {
+    const QString plainFile = folder() + "/plain";
+    put("");
+    ASSERT_TRUE(QFile::copy(path(), plainFile));
+    ASSERT_TRUE(QFile::remove(path()));
+    const QString loop = folder() + "/loop";
+    ASSERT_TRUE(QFile::link(loop, loop));
+    const QString locked = folder() + "/locked";
+    ASSERT_TRUE(QDir(folder()).mkdir("locked"));
+    ASSERT_TRUE(writeLayout(locked, twoCylinderLayout()));
+    ASSERT_EQ(::chmod(QFile::encodeName(locked).constData(), 0), 0);
+    const struct {
+        const char* what;
+        QString folder;
+        ReadFault fault;
+    } cases[] = {
+        {"no file", folder(), ReadFault::Missing},
+        {"no folder", folder() + "/gone", ReadFault::Missing},
+        {"a plain file for the folder", plainFile, ReadFault::NotReadable},
+        {"a link loop for the folder", loop, ReadFault::NotReadable},
+        {"a folder that may not be searched", locked, ReadFault::NotReadable},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(
+            c.folder == locked ? faultWithoutPrivileges(c.folder) : readLayout(c.folder).fault,
+            c.fault)
+            << c.what;
+    ::chmod(QFile::encodeName(locked).constData(), 0700);
 }
 
 TEST_F(LayoutFile, OnlyARegularFileIsOpened) {

@@ -122,6 +122,11 @@ class SyncToneTest : public QObject {
         QVERIFY(toggle(3)->isEnabled());
         QVERIFY(toggle(3)->isChecked());
         QVERIFY(toggle(3)->toolTip().isEmpty());
+        // A device lost while the tone is on and found again: the toggle is on again.
+        w_->syncTone().setOutputCheck([] { return false; });
+        QVERIFY(!toggle(3)->isChecked());
+        w_->syncTone().setOutputCheck([] { return true; });
+        QVERIFY(toggle(3)->isChecked());
     }
 
     void theToneFollowsTheChosenChannelWhileAVacuumPageIsShown() {

@@ -99,13 +99,14 @@ class GuideWindowTest : public QObject {
     QString other() const { return vehicles() + "/other"; }
     QString vehicle() const { return vehicles() + "/4"; }
 
-    void makeVehicle() {
-        QVERIFY(QDir().mkpath(vehicle()));
+    void makeVehicle(const QString& folder = {}, const QString& model = "Kawasaki Z 650") {
+        const QString at = folder.isEmpty() ? vehicle() : folder;
+        QVERIFY(QDir().mkpath(at));
         zk::vehicles::VehicleRecord record;
-        record.model = "Kawasaki Z 650";
+        record.model = model;
         record.owner = "Ole Brandt";
         record.kind = "1";
-        QFile data(vehicle() + "/Data.zrf");
+        QFile data(at + "/Data.zrf");
         QVERIFY(data.open(QIODevice::WriteOnly));
         data.write(zk::vehicles::formatRecord(record));
     }
@@ -246,13 +247,27 @@ class GuideWindowTest : public QObject {
         driver.devices = {{"ZELKOR-II USB", "1"}};
         auto w = window(driver, vehicle());
         QVERIFY(fromTester(driver, channelsOn("1111")));
+        report(driver, 0, {100, 100, 100, 110});  // the engine runs before the guide starts
         pressGuide(*w);
         QVERIFY(w->guide().running());                // the vehicle's own layout
         QVERIFY(!panel(*w)->chooser()->isVisible());  // nothing to choose
 
-        // A is within; after two seconds the guide moves on to B.
+        // A is within; after two seconds the guide moves on to B. The visit had no "before":
+        // the state the guide first measured is kept as one, with its screws, and told.
         report(driver, 0, {100, 100, 100, 110});
         QCOMPARE(shown(*w), "Schraube A (Zylinder 1 gegen 2) | 0 mbar – halten");
+        QCOMPARE(panel(*w)->message()->text(),
+                 "Der Zustand beim Start der Führung ist als „Vorher“ gemerkt.");
+        {
+            const auto entries = zk::history::readJournal(vehicle()).entries;
+            QCOMPARE(int(entries.size()), 1);
+            QCOMPARE(entries[0].kind, zk::history::EntryKind::Before);
+            const auto before = zk::history::keptStateFrom(entries[0].values);
+            QVERIFY(before && before->guided);
+            QCOMPARE(int(before->screws.size()), 3);
+            QCOMPARE(before->screws[1].screw.name, "B");
+            QCOMPARE(before->screws[1].mbar, -10.0);
+        }
         report(driver, 2100, {100, 100, 100, 110});
         QCOMPARE(shown(*w), "Schraube B (Zylinder 3 gegen 4) | -10 mbar – Differenz anheben");
         QVERIFY(panel(*w)->screwList()->text().contains("A  1 gegen 2:  0 mbar – eingestellt"));
@@ -262,20 +277,21 @@ class GuideWindowTest : public QObject {
         QVERIFY(shown(*w).startsWith("Schraube B"));
         report(driver, 2800, {108, 100, 100, 100});
         QCOMPARE(shown(*w), "Schraube A (Zylinder 1 gegen 2) | +8 mbar – Differenz senken");
-        QCOMPARE(panel(*w)->message()->text(),
-                 "Zurück zu Schraube A: sie ist wieder aus der Toleranz.");
+        QVERIFY(panel(*w)->message()->text().startsWith(
+            "Zurück zu Schraube A: sie ist wieder aus der Toleranz.\n"));
 
         // All within together for two seconds: done, and the "after" is kept.
         report(driver, 3000, {100, 100, 100, 100});
-        QVERIFY(zk::history::readJournal(vehicle()).entries.empty());
+        QCOMPARE(int(zk::history::readJournal(vehicle()).entries.size()), 1);
         report(driver, 5100, {100, 100, 100, 100});
-        QCOMPARE(panel(*w)->message()->text(), "Fertig: alle Schrauben liegen in der Toleranz.");
+        QVERIFY(panel(*w)->message()->text().startsWith(
+            "Fertig: alle Schrauben liegen in der Toleranz.\n"));
         QVERIFY(!panel(*w)->currentScrew()->isVisible());
         report(driver, 6000, {100, 100, 100, 100});
         const auto entries = zk::history::readJournal(vehicle()).entries;
-        QCOMPARE(int(entries.size()), 1);
-        QCOMPARE(entries[0].kind, zk::history::EntryKind::After);
-        const auto kept = zk::history::keptStateFrom(entries[0].values);
+        QCOMPARE(int(entries.size()), 2);
+        QCOMPARE(entries[1].kind, zk::history::EntryKind::After);
+        const auto kept = zk::history::keptStateFrom(entries[1].values);
         QVERIFY(kept && kept->guided);
         QCOMPARE(int(kept->screws.size()), 3);
         QCOMPARE(kept->screws[2].screw.name, "C");
@@ -288,12 +304,73 @@ class GuideWindowTest : public QObject {
         // again, so the report shows the final one.
         report(driver, 6800, {108, 100, 100, 100});
         report(driver, 7400, {108, 100, 100, 100});
-        QCOMPARE(panel(*w)->message()->text(),
-                 "Zurück zu Schraube A: sie ist wieder aus der Toleranz.");
+        QVERIFY(panel(*w)->message()->text().startsWith("Zurück zu Schraube A"));
         report(driver, 7600, {100, 100, 100, 100});
         report(driver, 9700, {100, 100, 100, 100});
-        QCOMPARE(panel(*w)->message()->text(), "Fertig: alle Schrauben liegen in der Toleranz.");
-        QCOMPARE(int(zk::history::readJournal(vehicle()).entries.size()), 2);
+        QVERIFY(panel(*w)->message()->text().startsWith("Fertig"));
+        QCOMPARE(int(zk::history::readJournal(vehicle()).entries.size()), 3);
+
+        // Started again, the visit has its "before": none is kept, none is told.
+        pressGuide(*w);
+        pressGuide(*w);
+        report(driver, 9800, {100, 100, 100, 104});
+        QCOMPARE(panel(*w)->message()->text(), QString());
+        QCOMPARE(int(zk::history::readJournal(vehicle()).entries.size()), 3);
+    }
+
+    // The next vehicle's first guided run keeps its own "before".
+    void eachVehiclesFirstGuidedRunKeepsItsBefore() {
+        const QString second = vehicles() + "/5";
+        makeVehicle();
+        makeVehicle(second, "Honda CB 500");
+        for (const QString& folder : {vehicle(), second})
+            QVERIFY(zk::guide::writeLayout(folder, zk::guide::linkedFourLayout()));
+        zk::test::FakeDriver driver;
+        driver.devices = {{"ZELKOR-II USB", "1"}};
+        auto w = window(driver, vehicle());
+        QVERIFY(fromTester(driver, channelsOn("1111")));
+        report(driver, 0, {100, 100, 100, 110});
+        pressGuide(*w);
+        pressGuide(*w);
+        QCOMPARE(int(zk::history::readJournal(vehicle()).entries.size()), 1);
+
+        w->findChild<QPushButton*>("JvXPButton83")->click();  // the vehicle page
+        auto* tree = w->findChild<QTreeWidget*>("TreeView1");
+        const auto nodes =
+            tree->findItems("Honda CB 500 - Ole Brandt", Qt::MatchExactly | Qt::MatchRecursive);
+        QCOMPARE(nodes.size(), 1);
+        tree->scrollToItem(nodes.first());
+        const QPoint at = tree->visualItemRect(nodes.first()).center();
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);  // chosen
+        w->showPage(zk::Page::differenzdruck, zk::Sheet::TabSheet4);
+        pressGuide(*w);
+        QVERIFY(w->guide().running());
+        report(driver, 100, {100, 100, 100, 110});
+        const auto entries = zk::history::readJournal(second).entries;
+        QCOMPARE(int(entries.size()), 1);
+        QCOMPARE(entries[0].kind, zk::history::EntryKind::Before);
+        QCOMPARE(panel(*w)->message()->text(),
+                 "Der Zustand beim Start der Führung ist als „Vorher“ gemerkt.");
+    }
+
+    // Another layout chosen while the guide runs is the one it runs from then on.
+    void anotherLayoutChosenWhileTheGuideRunsIsRun() {
+        zk::test::FakeDriver driver;
+        driver.devices = {{"ZELKOR-II USB", "1"}};
+        auto w = window(driver, other());
+        QVERIFY(fromTester(driver, channelsOn("1111")));
+        pressGuide(*w);
+        choosePreset(panel(*w)->chooser(), "Zwei Zylinder");
+        report(driver, 0, {100, 100, 100, 110});
+        QCOMPARE(w->guide().run().layout()->screws.size(), std::size_t(1));
+        choosePreset(panel(*w)->chooser(), "Vier Zylinder");
+        QCOMPARE(*w->guide().run().layout(), zk::guide::linkedFourLayout());
+        QCOMPARE(zk::guide::readLayout(other()).layout, zk::guide::linkedFourLayout());
+        report(driver, 1000, {100, 100, 100, 110});
+        QCOMPARE(shown(*w), "Schraube A (Zylinder 1 gegen 2) | 0 mbar – halten");
+        report(driver, 2100, {100, 100, 100, 110});
+        QCOMPARE(shown(*w), "Schraube B (Zylinder 3 gegen 4) | -10 mbar – Differenz anheben");
     }
 
     // Bad input: told on the panel, skipped or waited out, never a crash.
@@ -321,12 +398,25 @@ class GuideWindowTest : public QObject {
         // Channel 4 off: the screws needing it are named and skipped.
         QVERIFY(fromTester(driver, channelsOn("1110")));
         report(driver, 0, {100, 104, 100, 0});
-        QCOMPARE(panel(*w)->message()->text(),
-                 "Schraube B nicht messbar (Kanal 4 aus)\nSchraube C nicht messbar (Kanal 4 aus)");
+        const QString unmeasured =
+            "Schraube B nicht messbar (Kanal 4 aus)\nSchraube C nicht messbar (Kanal 4 aus)\n"
+            "Der Zustand beim Start der Führung ist als „Vorher“ gemerkt.";
+        QCOMPARE(panel(*w)->message()->text(), unmeasured);
         QVERIFY(shown(*w).startsWith("Schraube A (Zylinder 1 gegen 2) | -"));
         report(driver, 2100, {100, 100, 100, 0});
         report(driver, 4200, {100, 100, 100, 0});
-        QVERIFY(panel(*w)->message()->text().startsWith("Fertig"));
+        QCOMPARE(
+            panel(*w)->message()->text(),
+            "Fertig: alle messbaren Schrauben liegen in der Toleranz. Nicht gemessen: B, C.\n" +
+                unmeasured);
+
+        // Channel 4 back, B within: B is to be set anew, not a screw pushed out.
+        QVERIFY(fromTester(driver, channelsOn("1111")));
+        report(driver, 4300, {100, 100, 100, 104});
+        QCOMPARE(shown(*w), "Schraube B (Zylinder 3 gegen 4) | -4 mbar – halten");
+        QCOMPARE(panel(*w)->message()->text(),
+                 "Schraube B ist wieder messbar: bitte neu einstellen.\n"
+                 "Der Zustand beim Start der Führung ist als „Vorher“ gemerkt.");
 
         // No channel on: the guide waits.
         QVERIFY(fromTester(driver, channelsOn("0000") + zk::sim::maxMessage({0, 0, 0, 0})));
@@ -435,7 +525,8 @@ class GuideWindowTest : public QObject {
         };
         QVERIFY2(QTest::qWaitFor(done, 120000), qPrintable(panel(w)->message()->text()));
         QVERIFY(turns > 0);
-        QCOMPARE(panel(w)->message()->text(), "Fertig: alle Schrauben liegen in der Toleranz.");
+        QVERIFY(panel(w)->message()->text().startsWith(
+            "Fertig: alle Schrauben liegen in der Toleranz."));
         w.close();
     }
 };

@@ -161,7 +161,7 @@ class ReportTest : public QObject {
         QVERIFY(writeReportPdf(plain, in, [](const char* n) {
                     return historyText(nullptr, n);
                 }).isEmpty());
-        QVERIFY2(!zk::test::pdfText(plain).contains("(1 : 2)"), "no layout, no screw table");
+        QVERIFY2(!zk::test::pdfText(plain).contains("(1 gegen 2)"), "no layout, no screw table");
         in.visit.before->value.channels[2] = {true, 243, -7};
         in.visit.before->value.channels[3] = {true, 250, 0};
         KeptState& after = in.visit.after->value;
@@ -175,13 +175,21 @@ class ReportTest : public QObject {
                 }).isEmpty());
         const QString text = zk::test::pdfText(pdf);
         const char* rows[] = {
-            R"(A \(1 : 2\)\s+\+25\s+\+9\s+nicht eingehalten)",
-            R"(B \(3 : 4\)\s+-7\s+\+2\s+eingehalten)",
-            R"(C \(1\+2 : 3\+4\)\s+\+3\s+\+1,5\s+eingehalten)",
+            R"(A \(1 gegen 2\)\s+\+25\s+\+9\s+nicht eingehalten)",
+            R"(B \(3 gegen 4\)\s+-7\s+\+2\s+eingehalten)",
+            R"(C \(1\+2 gegen 3\+4\)\s+\+3\s+\+1,5\s+eingehalten)",
         };
         for (const char* row : rows)
             QVERIFY2(QRegularExpression(row).match(text).hasMatch(),
                      qPrintable(QString(row) + "\n" + text));
+        // The sides in the words of the guide's panel, in English too.
+        const auto english = zk::test::historyTextsOf("English.zlt");
+        const QString pdfEnglish = dir.filePath("screws-en.pdf");
+        QVERIFY(writeReportPdf(pdfEnglish, in, [&](const char* n) {
+                    return english.value(n);
+                }).isEmpty());
+        const QString textEnglish = zk::test::pdfText(pdfEnglish);
+        QVERIFY2(textEnglish.contains("C (1+2 against 3+4)"), qPrintable(textEnglish));
     }
 
     // The title and a workshop name of 60 characters share no spot of the rendered page.

@@ -215,7 +215,7 @@ class ScopeSetupTests : public QObject {
         find<QLineEdit>("Edit2")->setText("ab cd");
         find<QLineEdit>("Edit3")->clear();
         find<QLineEdit>("Edit5")->setText(QString("Kfz Müller"));
-        heard();
+        QCOMPARE(heard(), QStringList{});  // the tester's own state is not sent back to it
         find<QPushButton>("JvXPButton14")->click();
         const QStringList lines = heardWithin(2000, 4);
         QCOMPARE(lines.size(), 4);
@@ -227,6 +227,7 @@ class ScopeSetupTests : public QObject {
 
         driver_.incoming = zk::sim::textMessage("*PERSO", {"0", "1", "other"});
         QTRY_VERIFY_WITH_TIMEOUT(!find<QCheckBox>("CheckBox10")->isChecked(), 1000);
+        QCOMPARE(heardAfter(100), QStringList{});
         QCOMPARE(find<QLineEdit>("Edit5")->text(), QString("Kfz Müller"));
         QCOMPARE(find<QLabel>("Label26")->text(), QString("Kfz Müller"));
     }

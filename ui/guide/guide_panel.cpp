@@ -96,7 +96,12 @@ QString GuidePanel::text(const char* name) const {
 
 void GuidePanel::showStatus(const GuideStatus& status, const zk::guide::ScrewLayout& layout,
                             int rpm) {
-    if (status.event == zk::guide::GuideEvent::WentBack) backTo_ = status.current;
+    if (status.event == zk::guide::GuideEvent::WentBack ||
+        status.event == zk::guide::GuideEvent::MeasuredAgain) {
+        backTo_ = status.current;
+        backKey_ = status.event == zk::guide::GuideEvent::WentBack ? "msgGuideBack"
+                                                                   : "msgGuideMeasurableAgain";
+    }
     if (status.event == zk::guide::GuideEvent::MovedOn ||
         status.event == zk::guide::GuideEvent::Finished)
         backTo_ = -1;
@@ -108,6 +113,7 @@ void GuidePanel::showStatus(const GuideStatus& status, const zk::guide::ScrewLay
 void GuidePanel::showNote(const char* noteKey, const QString& detail) {
     shown_.reset();
     backTo_ = -1;
+    beforeKept_ = false;
     noteKey_ = noteKey;
     noteDetail_ = detail;
     word();
@@ -115,6 +121,25 @@ void GuidePanel::showNote(const char* noteKey, const QString& detail) {
 
 void GuidePanel::setChooserVisible(bool visible) {
     chooser_->setVisible(visible);
+}
+
+void GuidePanel::setBeforeKept(bool kept) {
+    beforeKept_ = kept;
+    word();
+}
+
+QString GuidePanel::screwName(int screw) const {
+    return QString::fromStdString(shown_->layout.screws[std::size_t(screw)].name);
+}
+
+// "Fertig", and which screws it could not measure, if any.
+QString GuidePanel::doneText() const {
+    QStringList unmeasured;
+    for (const ScrewStep& s : shown_->status.steps)
+        if (!s.difference.measurable) unmeasured << screwName(s.screw);
+    return unmeasured.isEmpty()
+               ? text("msgGuideDone")
+               : text("msgGuideDoneUnmeasured").arg(unmeasured.join(QStringLiteral(", ")));
 }
 
 QString GuidePanel::screwLine(const ScrewStep& step) const {
@@ -132,7 +157,8 @@ QString GuidePanel::screwLine(const ScrewStep& step) const {
 }
 
 QString GuidePanel::messageText() const {
-    if (!shown_) return noteKey_ ? text(noteKey_).arg(noteDetail_) : QString();
+    if (!shown_ && !noteKey_) return {};
+    if (!shown_) return noteDetail_.isEmpty() ? text(noteKey_) : text(noteKey_).arg(noteDetail_);
     const GuideStatus& status = shown_->status;
     QStringList lines;
     switch (status.phase) {
@@ -142,21 +168,19 @@ QString GuidePanel::messageText() const {
             lines << text("msgGuideNothingMeasurable");
             break;
         case GuidePhase::Done:
-            lines << text("msgGuideDone");
+            lines << doneText();
             break;
         case GuidePhase::Adjusting:
             if (backTo_ >= 0 && backTo_ == status.current)
-                lines << text("msgGuideBack")
-                             .arg(QString::fromStdString(
-                                 shown_->layout.screws[std::size_t(backTo_)].name));
+                lines << text(backKey_).arg(screwName(backTo_));
             break;
     }
     for (const ScrewStep& s : status.steps)
         if (!s.difference.measurable)
             lines << text("msgGuideNotMeasurable")
-                         .arg(QString::fromStdString(
-                             shown_->layout.screws[std::size_t(s.screw)].name))
+                         .arg(screwName(s.screw))
                          .arg(s.difference.switchedOff);
+    if (beforeKept_) lines << text("msgGuideBeforeKept");
     return lines.join('\n');
 }
 

@@ -27,6 +27,8 @@ class GuidePanel : public QWidget {
     // No guide runs: the status goes; `noteKey` (a text name, %1 filled with `detail`) says why.
     void showNote(const char* noteKey, const QString& detail = {});
     void setChooserVisible(bool visible);
+    // Whether this run kept the state at its start as the visit's "before" (said below the rest).
+    void setBeforeKept(bool kept);
 
     LayoutChooser* chooser() const { return chooser_; }
     QPushButton* helpButton() const { return help_; }
@@ -45,6 +47,8 @@ class GuidePanel : public QWidget {
     QString text(const char* name) const;
     QString screwLine(const zk::guide::ScrewStep& step) const;
     QString messageText() const;
+    QString doneText() const;
+    QString screwName(int screw) const;
 
     struct Shown {
         zk::guide::GuideStatus status;
@@ -52,7 +56,9 @@ class GuidePanel : public QWidget {
         int rpm = 0;
     };
     std::optional<Shown> shown_;
-    int backTo_ = -1;  // the screw the guide went back to, until it moves on
+    int backTo_ = -1;                // the screw the guide went back to, until it moves on
+    const char* backKey_ = nullptr;  // why: left the tolerance, or can be measured again
+    bool beforeKept_ = false;
     const char* noteKey_ = nullptr;
     QString noteDetail_;
 

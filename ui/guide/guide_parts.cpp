@@ -1,6 +1,8 @@
 #include "ui/guide/guide_parts.h"
 
 #include <QDir>
+#include <QSignalBlocker>
+#include <algorithm>
 
 #include "guide/layout_file.h"
 #include "ui/guide/guide_texts.h"
@@ -8,6 +10,17 @@
 #include "ui/kit/sheet_parts.h"
 
 namespace zk::ui::guide {
+namespace {
+// The guide measures a screw, and each active channel has had its first peak report (a channel
+// just switched on reads 0 until then).
+bool measuring(const zk::guide::GuideStatus& status, const zk::vacuum::VacuumSnapshot& s) {
+    if (status.phase != zk::guide::GuidePhase::Adjusting &&
+        status.phase != zk::guide::GuidePhase::Done)
+        return false;
+    return std::all_of(s.channels.begin(), s.channels.end(),
+                       [](const auto& c) { return !c.active || c.peak > 0; });
+}
+}  // namespace
 
 GuideParts::GuideParts(zk::vacuum::VacuumPipeline& pipeline, GuideHooks hooks,
                        const GuideSlots& rows, QObject* parent)
@@ -18,7 +31,10 @@ GuideParts::GuideParts(zk::vacuum::VacuumPipeline& pipeline, GuideHooks hooks,
         button_->setCheckable(true);
         button_->setStyleSheet("QPushButton:checked { background: #f0c040; font-weight: bold; }");
         rows.sheetRow->addWidget(button_);
-        connect(button_, &QPushButton::clicked, this, &GuideParts::toggle);
+        // The state, not the click: an accessible toggle sends no click.
+        connect(button_, &QPushButton::toggled, this, [this](bool on) {
+            if (on != active_) toggle();
+        });
     }
     if (rows.pageRow) {
         panel_ = new GuidePanel(rows.pageRow->parentWidget());
@@ -50,7 +66,10 @@ void GuideParts::toggle() {
 
 void GuideParts::begin() {
     active_ = true;
-    if (button_) button_->setChecked(true);
+    if (button_) {
+        const QSignalBlocker quiet(button_);
+        button_->setChecked(true);
+    }
     if (panel_) panel_->show();
     LayoutChooser* chooser = panel_ ? panel_->chooser() : nullptr;
     if (vehicleChosen()) {
@@ -82,7 +101,10 @@ void GuideParts::stop() {
     const bool wasRunning = run_.running();
     active_ = false;
     run_.stop();
-    if (button_) button_->setChecked(false);
+    if (button_) {
+        const QSignalBlocker quiet(button_);
+        button_->setChecked(false);
+    }
     if (panel_) panel_->hide();
     if (wasRunning && hooks_.changed) hooks_.changed(nullptr, nullptr);
 }
@@ -102,12 +124,21 @@ void GuideParts::chooserChanged() {
 void GuideParts::startWith(const zk::guide::ScrewLayout& layout) {
     // Kept as the layout used last; a failure only costs the offer next time.
     if (hooks_.otherFolder) zk::guide::writeLayout(hooks_.otherFolder(), layout);
+    measured_ = false;
+    if (panel_) panel_->setBeforeKept(false);
     run_.start(layout);
 }
 
 void GuideParts::statusChanged(const zk::guide::GuideStatus& status,
                                const zk::guide::ScrewLayout& layout,
                                const zk::vacuum::VacuumSnapshot& snapshot) {
+    // The state the guide first measures, with a peak on every active channel, is the visit's
+    // "before" when it has none yet.
+    if (!measured_ && measuring(status, snapshot)) {
+        measured_ = true;
+        if (hooks_.started && hooks_.started(snapshot, layout) && panel_)
+            panel_->setBeforeKept(true);
+    }
     if (panel_) panel_->showStatus(status, layout, snapshot.rpm);
     if (hooks_.changed) hooks_.changed(&status, &layout);
     // Each time the guide reaches "done" (again, after a screw was pushed out and set anew) the

@@ -4,7 +4,8 @@
 // "Hauptmenu"); the panel on the differential page shows it. The layout is the chosen vehicle's
 // Screws.json; with no vehicle chosen, or none kept for it, or a damaged one (said on the panel),
 // the panel offers the chooser, "used last" being the layout kept in "other". Every start with a
-// layout keeps that layout in "other" as the one used last.
+// layout keeps that layout in "other" as the one used last. The button follows its state, so a
+// screen reader's toggle works as a click does.
 #include <QBoxLayout>
 #include <QObject>
 #include <QPointer>
@@ -32,6 +33,9 @@ struct GuideHooks {
     std::function<void(const zk::guide::GuideStatus*, const zk::guide::ScrewLayout*)> changed;
     // The guide said "done": once per start.
     std::function<void(const zk::vacuum::VacuumSnapshot&, const zk::guide::ScrewLayout&)> done;
+    // The guide measured for the first time since a start: keeps that state as the visit's
+    // "before" when it has none yet; true when it kept one.
+    std::function<bool(const zk::vacuum::VacuumSnapshot&, const zk::guide::ScrewLayout&)> started;
     std::function<void()> help;  // the panel's "Hilfe"
 };
 
@@ -63,7 +67,8 @@ class GuideParts : public QObject {
     GuideRun run_;
     QPointer<GuidePanel> panel_;
     QPointer<QPushButton> button_;
-    bool active_ = false;  // the button is down: running, or waiting for a layout
+    bool active_ = false;    // the button is down: running, or waiting for a layout
+    bool measured_ = false;  // since the latest start
 };
 
 }  // namespace zk::ui::guide

@@ -96,7 +96,8 @@ void LayoutChooser::fillItems() {
     // Worded once shown: the language files never see these texts, formed from msgGuide...
     auto add = [this](const char* key, Choice c, int cylinders = 0) {
         QString text = worded_ ? guideText(this, key) : QString();
-        if (cylinders > 0) text = text.arg(cylinders).arg(std::min(reference_->value(), cylinders));
+        if (cylinders > 0 && !text.isEmpty())
+            text = text.arg(cylinders).arg(std::min(reference_->value(), cylinders));
         preset_->addItem(text, int(c));
     };
     if (offerNone_) add("msgGuidePresetNone", None);

@@ -197,6 +197,20 @@ void HistoryParts::keepGuidedAfter(const zk::vacuum::VacuumSnapshot& s,
     showKept("histAfter", keeper_.keepGuidedAfter(s, layout));
 }
 
+bool HistoryParts::keepGuidedBefore(const zk::vacuum::VacuumSnapshot& s,
+                                    const zk::guide::ScrewLayout& layout) {
+    if (!keeper_.live()) return false;
+    const QString folder = keeper_.folder();
+    const zk::history::JournalContents& contents = readJournal(folder);
+    // A journal that cannot be read cannot say whether the visit has its "before".
+    if (contents.unreadable ||
+        zk::history::latestVisit(contents.entries, visitRuleOf(folder)).before)
+        return false;
+    const AppendResult r = keeper_.keepGuidedBefore(s, layout);
+    showKept("histBefore", r);
+    return bool(r);
+}
+
 void HistoryParts::keepBefore() {
     keepState(true);
 }

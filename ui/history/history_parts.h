@@ -67,6 +67,10 @@ class HistoryParts : public QObject {
     // kept line like any other.
     void keepGuidedAfter(const zk::vacuum::VacuumSnapshot& snapshot,
                          const zk::guide::ScrewLayout& layout);
+    // The guide measured its first state: kept as the "before" with the guide's screws when the
+    // latest visit has no "before" yet (never while the values are not live). True when kept.
+    bool keepGuidedBefore(const zk::vacuum::VacuumSnapshot& snapshot,
+                          const zk::guide::ScrewLayout& layout);
     // "Bericht": the report of the vehicle selected in the tree (else the chosen one; with none,
     // after asking, an anonymous one of "other"). Asks for the odometer reading, the work done
     // and a remark, saves "Report/yyyy-mm-dd-hh-nn.pdf" in the vehicle folder (never over an

@@ -51,6 +51,7 @@ constexpr HistoryText kTexts[] = {
     {"histToleranceMissed", "nicht eingehalten"},
     {"histNotKeptYet", "nicht gemerkt"},
     {"histAutomatic", "(bei READY! gemerkt)"},
+    {"histAgainst", "gegen"},
     // the report
     {"histReportTitle", "Werkstattbericht"},
     {"histDate", "Datum"},

@@ -334,10 +334,12 @@ class ReportBuilder {
             const QString verdict =
                 !r.withinAfter ? QStringLiteral("–")
                                : text_(*r.withinAfter ? "histToleranceMet" : "histToleranceMissed");
-            rows.push_back({QString::fromStdString(r.screw.name) + QStringLiteral(" (") +
-                                sides.join(QStringLiteral(" : ")) + QLatin1Char(')'),
-                            differenceCell(r.before, v.before.has_value()),
-                            differenceCell(r.after, v.after.has_value()), verdict});
+            rows.push_back(
+                {QString::fromStdString(r.screw.name) + QStringLiteral(" (") +
+                     sides.join(QLatin1Char(' ') + text_("histAgainst") + QLatin1Char(' ')) +
+                     QLatin1Char(')'),
+                 differenceCell(r.before, v.before.has_value()),
+                 differenceCell(r.after, v.after.has_value()), verdict});
         }
         table(rows, {0.3, 0.22, 0.22, 0.26}, true);
     }

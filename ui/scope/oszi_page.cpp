@@ -99,8 +99,9 @@ void OsziPage::buildHiddenTuning(WindowServices& services) {
         r->setObjectName(QString("Prescale%1").arg(prescale));
         g->addWidget(r, 1, column++);
         const std::string command = zk::cmd::timingDivider(prescale);
-        connect(r, &QRadioButton::released, this, [r, command, &services] {
-            if (r->isChecked()) services.sendCommand(command);
+        // The state, not the release: a screen reader's toggle releases nothing.
+        connect(r, &QRadioButton::toggled, this, [command, &services](bool on) {
+            if (on) services.sendCommand(command);
         });
     }
     column = 0;

@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 
 #include "ui/kit/chart_style.h"
@@ -33,8 +34,9 @@ ScopeMode::ScopeMode(WindowServices& services, OsziPage& page, ScopeSheet& sheet
       timeTicker_(QSharedPointer<QCPAxisTickerText>::create()),
       unitCaption_(page.timebaseCaption()->text()) {
     page_.chart()->xAxis->setTicker(timeTicker_);
-    connect(sheet_.triggerAuto(), &QCheckBox::released, this,
-            [this] { controller_.setTrigger(sheet_.triggerAuto()->isChecked()); });
+    // The state, not the release: a screen reader's toggle releases nothing.
+    connect(sheet_.triggerAuto(), &QCheckBox::toggled, this,
+            [this](bool on) { controller_.setTrigger(on); });
     connect(sheet_.curveColour(), &ColourBox::colourChanged, this, [this] { applyColour(); });
     connect(sheet_.curveWidth(), &QSpinBox::valueChanged, this, [this] { applyWidth(); });
     connect(&sheet_, &ScopeSheet::printRequested, this, [this] { print(); });
@@ -121,10 +123,13 @@ void ScopeMode::setLevelPosition(int position) {
 }
 
 void ScopeMode::setTriggerAuto(bool on) {
+    const QSignalBlocker quiet(sheet_.triggerAuto());  // the tester's state, not a user's wish
     sheet_.triggerAuto()->setChecked(on);
 }
 
 void ScopeMode::setSlopeRising(bool rising) {
+    const QSignalBlocker quietPlus(sheet_.slopePlus());
+    const QSignalBlocker quietMinus(sheet_.slopeMinus());
     (rising ? sheet_.slopePlus() : sheet_.slopeMinus())->setChecked(true);
 }
 

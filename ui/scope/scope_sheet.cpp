@@ -72,9 +72,11 @@ void ScopeSheet::addTrigger(QVBoxLayout* column, WindowServices& services) {
     row->addWidget(plus_);
     row->addWidget(minus_);
     column->addLayout(row);
+    // The state, not the release: a screen reader's toggle releases nothing. Only the one
+    // chosen tells.
     for (QRadioButton* r : {plus_, minus_})
-        connect(r, &QRadioButton::released, this, [this, &services] {
-            services.sendCommand(std::string(zk::cmd::triggerSlope(plus_->isChecked())));
+        connect(r, &QRadioButton::toggled, this, [this, r, &services](bool on) {
+            if (on) services.sendCommand(std::string(zk::cmd::triggerSlope(r == plus_)));
         });
 }
 

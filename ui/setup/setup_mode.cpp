@@ -1,6 +1,7 @@
 #include "ui/setup/setup_mode.h"
 
 #include <QApplication>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -70,7 +71,10 @@ void SetupMode::transmit() {
 }
 
 void SetupMode::setPersonalised(bool on) {
-    page_.personalise()->setChecked(on);
+    {
+        const QSignalBlocker quiet(page_.personalise());  // the tester's report, sent nothing
+        page_.personalise()->setChecked(on);
+    }
     for (int n = 1; n <= 4; ++n) page_.line(n)->setVisible(on);
 }
 

@@ -49,8 +49,8 @@ QWidget* SetupPage::buildPersonalisation(WindowServices& services) {
     g->setColumnStretch(1, 1);
     for (QLineEdit* e : lines_)
         connect(e, &QLineEdit::textEdited, transmit_, [this] { transmit_->setEnabled(true); });
-    connect(personalise_, &QCheckBox::released, this, [this, &services] {
-        const bool on = personalise_->isChecked();
+    // The state, not the release: a screen reader's toggle releases nothing.
+    connect(personalise_, &QCheckBox::toggled, this, [this, &services](bool on) {
         services.sendCommand(std::string(on ? zk::cmd::kPersonaliseOn : zk::cmd::kPersonaliseOff));
         showLineEditors(on);
     });

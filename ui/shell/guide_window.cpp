@@ -35,6 +35,10 @@ void TForm1::buildGuide() {
             [this](const zk::vacuum::VacuumSnapshot& s, const zk::guide::ScrewLayout& layout) {
                 parts_->history->keepGuidedAfter(s, layout);
             },
+        .started =
+            [this](const zk::vacuum::VacuumSnapshot& s, const zk::guide::ScrewLayout& layout) {
+                return parts_->history->keepGuidedBefore(s, layout);
+            },
         .help = [this] { openHelpOf(*this, "GuideHelp"); },
     };
     parts_->guide = std::make_unique<guide::GuideParts>(*parts_->pipeline, std::move(hooks),

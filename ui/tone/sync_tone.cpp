@@ -3,6 +3,7 @@
 #include <qcustomplot.h>
 #include <QCheckBox>
 #include <QMouseEvent>
+#include <QSignalBlocker>
 #include <cmath>
 
 #include "tone/audio/tone_output.h"
@@ -30,7 +31,8 @@ SyncTone::SyncTone(zk::vacuum::VacuumPipeline& pipeline, const ToneSurfaces& sur
         if (!row) continue;
         toggles_[k] = new ToneToggle(int(k) + 3, row->parentWidget());
         row->addWidget(toggles_[k]);
-        connect(toggles_[k]->checkBox(), &QCheckBox::clicked, this, &SyncTone::setOn);
+        // The state, not the click: an accessible toggle sends no click.
+        connect(toggles_[k]->checkBox(), &QCheckBox::toggled, this, &SyncTone::setOn);
     }
     if (surfaces.bars) {
         chart_ = surfaces.bars;
@@ -107,14 +109,20 @@ void SyncTone::follow(const zk::vacuum::VacuumSnapshot& s) {
 void SyncTone::refreshAvailability() {
     available_ = !output_check_ || output_check_();
     for (ToneToggle* t : toggles_)
-        if (t) t->setAvailable(available_);
+        if (t) {
+            const QSignalBlocker quiet(t->checkBox());  // no device switches nothing off
+            t->setAvailable(available_);
+        }
     showOn();
     play(on_ && available_ && page_);
 }
 
 void SyncTone::showOn() {
     for (ToneToggle* t : toggles_)
-        if (t) t->checkBox()->setChecked(on_ && available_);
+        if (t) {
+            const QSignalBlocker quiet(t->checkBox());
+            t->checkBox()->setChecked(on_ && available_);
+        }
 }
 
 void SyncTone::play(bool sound) {
