@@ -10,6 +10,7 @@
 
 #include "../link/fake_driver.h"
 #include "sim/messages.h"
+#include "tests/support/qtest_main.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/status_header.h"
 #include "ui/widgets/lamp.h"
@@ -168,5 +169,5 @@ class LiveLinkTests : public QObject {
     }
 };
 
-QTEST_MAIN(LiveLinkTests)
+ZK_QTEST_MAIN(LiveLinkTests)
 #include "live_link_tests.moc"
