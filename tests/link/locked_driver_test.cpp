@@ -153,6 +153,10 @@ struct LinkCall {
     std::function<void(LockedDriver&)> call;
 };
 
+void PrintTo(const LinkCall& call, std::ostream* out) {
+    *out << call.name;
+}
+
 class EveryCallUnderTheLock : public ::testing::TestWithParam<LinkCall> {};
 
 // The firmware worker makes one call again and again while the window's receive poll reads:

@@ -82,16 +82,22 @@ class SerialReplug : public ::testing::Test {
     AppState state;
     SendingTarget target{link, state};
     Dispatcher dispatcher{target};
-    ReceivePoll poll{link,
-                     ReceivePollHooks{
-                         .deviceOpen = [this] { return state.deviceOpen.load(); },
-                         .dispatch = [this](const std::string& m) { dispatcher.computeReceive(m); },
-                     }};
-    Supervisor supervisor{link, state,
-                          SupervisorHooks{
-                              .send = [this](std::string_view c) { comSend(link, std::string(c)); },
-                              .discardReceived = [this] { poll.framer().clear(); },
-                          }};
+    ReceivePoll poll{link, pollHooks()};
+    Supervisor supervisor{link, state, supervisorHooks()};
+
+  private:
+    ReceivePollHooks pollHooks() {
+        ReceivePollHooks hooks;
+        hooks.deviceOpen = [this] { return state.deviceOpen.load(); };
+        hooks.dispatch = [this](const std::string& m) { dispatcher.computeReceive(m); };
+        return hooks;
+    }
+    SupervisorHooks supervisorHooks() {
+        SupervisorHooks hooks;
+        hooks.send = [this](std::string_view c) { comSend(link, std::string(c)); };
+        hooks.discardReceived = [this] { poll.framer().clear(); };
+        return hooks;
+    }
 };
 
 TEST_F(SerialReplug, ABlockCutByAnUnplugDoesNotSwallowTheFirstAnswerAfterReplug) {
