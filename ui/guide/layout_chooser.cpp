@@ -95,8 +95,13 @@ void LayoutChooser::fillItems() {
     preset_->clear();
     // Worded once shown: the language files never see these texts, formed from msgGuide...
     auto add = [this](const char* key, Choice c, int cylinders = 0) {
-        QString text = worded_ ? guideText(this, key) : QString();
-        if (cylinders > 0) text = text.arg(cylinders).arg(std::min(reference_->value(), cylinders));
+        // Until then the items stay blank: an empty text has no place for the numbers.
+        QString text;
+        if (worded_) {
+            text = guideText(this, key);
+            if (cylinders > 0)
+                text = text.arg(cylinders).arg(std::min(reference_->value(), cylinders));
+        }
         preset_->addItem(text, int(c));
     };
     if (offerNone_) add("msgGuidePresetNone", None);
