@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
 #include <array>
 
 #include "../link/fake_driver.h"
@@ -150,6 +151,25 @@ class LiveLinkTests : public QObject {
         auto* caption = w->findChild<QLabel*>("JvNavPanelHeader1Caption");
         QCOMPARE(accessibleName(caption), QString("ZELKOR-II USB    Serial No.: 1"));
         QCOMPARE(caption->textFormat(), Qt::PlainText);
+    }
+
+    // Unplugged in the middle of a vacuum block and plugged in again: the head of the cut block
+    // must not swallow the tester's first "*M100", which brings the version query.
+    void aBlockCutByAnUnplugDoesNotSwallowTheFirstAnswerAfterReplug() {
+        zk::test::FakeDriver driver;
+        auto w = connectedWindow(driver);
+        QVERIFY(w);
+        driver.incoming = zk::sim::channelBlock(0, runs(100)).substr(0, 150);
+        QTRY_VERIFY_WITH_TIMEOUT(driver.incoming.empty(), 2000);
+        driver.queueResult = zk::kIoError;
+        QTRY_VERIFY_WITH_TIMEOUT(!w->state().deviceOpen, 2000);
+        driver.queueResult = zk::kOk;
+        QTRY_VERIFY_WITH_TIMEOUT(w->state().deviceOpen, 2000);
+        driver.incoming = zk::sim::textMessage("*M100");
+        const auto asked = [&] {
+            return std::count(driver.writes.begin(), driver.writes.end(), "VER\r") > 0;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(asked(), 2000);
     }
 
     void aBurstOfMessagesPaintsTheRxLampOnceNotPerMessage() {
