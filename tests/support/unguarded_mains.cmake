@@ -1,3 +1,4 @@
+cmake_minimum_required(VERSION 3.25)
 # Finds test sources that start a QtTest run without the guard against Qt's programming warnings:
 # they must use ZK_QTEST_MAIN or zk::test::execGuarded (tests/support/qtest_main.h).
 # Run: cmake -DTESTS_DIR=<src>/tests -P unguarded_mains.cmake
