@@ -78,6 +78,7 @@ int Supervisor::openTester() {
 
 // Failures of the set-up calls after a successful open are neither reported nor undo the open.
 void Supervisor::greet() {
+    if (hooks_.discardReceived) hooks_.discardReceived();
     state_.deviceOpen = true;
     driver_.reset();
     driver_.setTimeouts(2000, 2000);

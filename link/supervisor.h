@@ -26,6 +26,9 @@ struct SupervisorHooks {
     std::function<void(const std::string& text)> setStatusText;  // JvNavPanelHeader1
     std::function<void(UnitLampColour)> setUnitLamp;
     std::function<void(bool enabled)> setRxTimerEnabled;
+    // Drops what is left of the received text before a newly opened link is greeted: the head of
+    // a message cut off by an unplug would otherwise swallow the tester's first answer.
+    std::function<void()> discardReceived;
     // Sends a command line; the window sends "M99" this way and waits its 10 ms after it.
     std::function<void(std::string_view command)> send;
     // Page `info` and side sheet `TabSheet1`, with the page-entry actions if the page changes.

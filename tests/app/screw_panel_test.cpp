@@ -14,6 +14,7 @@
 #include "app/screw_panel.h"
 #include "sim/sim_driver.h"
 #include "tests/sim/sim_test_support.h"
+#include "tests/support/qtest_main.h"
 
 using zk::sim::SimDriver;
 
@@ -240,5 +241,5 @@ class ScrewPanelTests : public QObject {
     }
 };
 
-QTEST_MAIN(ScrewPanelTests)
+ZK_QTEST_MAIN(ScrewPanelTests)
 #include "screw_panel_test.moc"

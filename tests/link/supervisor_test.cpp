@@ -20,6 +20,7 @@ struct SupervisorFixture : ::testing::Test {
     std::vector<std::string> sent;
     int mainPageShown = 0;
     int personalisationCleared = 0;
+    int receivedDiscarded = 0;
     std::string versionText = "V 1.7";
     Supervisor supervisor{
         driver, state,
@@ -27,6 +28,7 @@ struct SupervisorFixture : ::testing::Test {
             .setStatusText = [this](const std::string& t) { statusText = t; },
             .setUnitLamp = [this](UnitLampColour c) { lamp = c; },
             .setRxTimerEnabled = [this](bool on) { rxTimer.push_back(on); },
+            .discardReceived = [this] { ++receivedDiscarded; },
             .send = [this](std::string_view c) { sent.emplace_back(c); },
             .showMainPage = [this] { ++mainPageShown; },
             .clearPersonalisationLines = [this] { ++personalisationCleared; },
@@ -40,6 +42,7 @@ struct SupervisorFixture : ::testing::Test {
         EXPECT_EQ(lamp, UnitLampColour::Yellow);
         EXPECT_EQ(sent, std::vector<std::string>{"M99"});
         EXPECT_EQ(rxTimer, std::vector<bool>{true});
+        EXPECT_EQ(receivedDiscarded, 1) << "the text of an earlier link is dropped";
     }
 };
 

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include "tests/support/qtest_main.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -219,5 +220,5 @@ class AviWriterTest : public QObject {
     }
 };
 
-QTEST_MAIN(AviWriterTest)
+ZK_QTEST_MAIN(AviWriterTest)
 #include "avi_writer_test.moc"

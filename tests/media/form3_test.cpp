@@ -9,6 +9,7 @@
 
 #include "fake_camera.h"
 #include "media/form3.h"
+#include "tests/support/qtest_main.h"
 
 class Form3Test : public QObject {
     Q_OBJECT
@@ -130,5 +131,5 @@ class Form3Test : public QObject {
     }
 };
 
-QTEST_MAIN(Form3Test)
+ZK_QTEST_MAIN(Form3Test)
 #include "form3_test.moc"

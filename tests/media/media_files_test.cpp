@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include "media/media_files.h"
+#include "tests/support/qtest_main.h"
 
 using zk::media::MediaKind;
 
@@ -174,5 +175,5 @@ class MediaFilesTest : public QObject {
     }
 };
 
-QTEST_MAIN(MediaFilesTest)
+ZK_QTEST_MAIN(MediaFilesTest)
 #include "media_files_test.moc"

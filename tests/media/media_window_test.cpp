@@ -12,6 +12,7 @@
 #include "../link/fake_driver.h"
 #include "fake_camera.h"
 #include "media/form3.h"
+#include "tests/support/qtest_main.h"
 #include "ui/shell/main_window.h"
 #include "ui/vehicles/vehicle_controller.h"
 
@@ -150,5 +151,5 @@ class MediaWindowTest : public QObject {
     }
 };
 
-QTEST_MAIN(MediaWindowTest)
+ZK_QTEST_MAIN(MediaWindowTest)
 #include "media_window_test.moc"

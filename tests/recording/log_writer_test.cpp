@@ -218,6 +218,41 @@ TEST(RecordingWriter, ADiskThatStallsStopsTheRecordingAndKeepsTheLinesBefore) {
     EXPECT_TRUE(written == expected) << written.size() << " of " << expected.size() << " bytes";
 }
 
+// "Start" after a recording the disk stopped: the new file records as any other, it is not
+// taken for stalled at once, and a line it cannot write is told as such, not as the old stall.
+TEST(RecordingWriter, TheRecordingAfterAStalledOneStartsAfresh) {
+    TempFolder dir;
+    auto held = std::make_shared<HeldSync>();
+    RecordingWriter writer(HeldSync::step(held));
+    ASSERT_TRUE(writer.open(dir.file("stalled.zlg")));
+    ASSERT_TRUE(writer.writeLine(lineNumber(0)));
+    ASSERT_EQ(held->enteredOnce.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    while (writer.writeLine(lineNumber(1))) {
+    }
+    ASSERT_TRUE(writer.stalled());
+    held->gate.set_value();
+
+    const std::string path = dir.file("next.zlg");
+    ASSERT_TRUE(writer.open(path));
+    EXPECT_FALSE(writer.stalled());
+    EXPECT_TRUE(writer.error().empty()) << writer.error();
+    EXPECT_TRUE(writer.writeLine("0;1;"));
+    EXPECT_TRUE(writer.writeLine("1;2;"));
+    EXPECT_TRUE(writer.close());
+    EXPECT_EQ(readFile(path), "0;1;\r\n1;2;\r\n");
+
+    if (std::filesystem::exists("/dev/full")) {  // a disk that is always full
+        ASSERT_TRUE(writer.open("/dev/full"));
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (writer.writeLine("0;1;") && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_FALSE(writer.isOpen());
+        EXPECT_FALSE(writer.stalled());
+        EXPECT_NE(writer.error().find("/dev/full cannot be written"), std::string::npos)
+            << writer.error();
+    }
+}
+
 // A test that runs part of itself in a fresh process: that process runs the test from its start,
 // so the environment names the folder to it. The first run makes the folder.
 constexpr const char* kFreshProcessFolder = "ZK_RECORDING_TEST_FOLDER";

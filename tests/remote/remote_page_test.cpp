@@ -13,6 +13,7 @@
 #include "remote/listen_address.h"
 #include "remote/remote_server.h"
 #include "remote/remote_state.h"
+#include "tests/support/qtest_main.h"
 
 using namespace zk::remote;
 
@@ -196,5 +197,5 @@ class RemotePageTests : public QObject {
     }
 };
 
-QTEST_MAIN(RemotePageTests)
+ZK_QTEST_MAIN(RemotePageTests)
 #include "remote_page_test.moc"

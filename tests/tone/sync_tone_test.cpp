@@ -16,6 +16,7 @@
 #include "../ui_translation/windows.h"
 #include "sim/messages.h"
 #include "sound_measure.h"
+#include "tests/support/qtest_main.h"
 #include "tone/audio/tone_device.h"
 #include "tone/audio/tone_output.h"
 #include "ui/kit/help_table.h"
@@ -353,5 +354,5 @@ class SyncToneTest : public QObject {
     }
 };
 
-QTEST_MAIN(SyncToneTest)
+ZK_QTEST_MAIN(SyncToneTest)
 #include "sync_tone_test.moc"

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "tests/support/qtest_main.h"
 #include "ui/kit/help_documents.h"
 #include "ui/shell/command_queue.h"
 #include "ui/shell/navigation.h"
@@ -154,5 +155,5 @@ class FrameTests : public QObject {
     }
 };
 
-QTEST_MAIN(FrameTests)
+ZK_QTEST_MAIN(FrameTests)
 #include "frame_tests.moc"

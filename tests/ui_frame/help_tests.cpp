@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include "../link/fake_driver.h"
+#include "tests/support/qtest_main.h"
 #include "ui/kit/help_table.h"
 #include "ui/shell/main_window.h"
 
@@ -162,5 +163,5 @@ class HelpTests : public QObject {
     }
 };
 
-QTEST_MAIN(HelpTests)
+ZK_QTEST_MAIN(HelpTests)
 #include "help_tests.moc"

@@ -6,10 +6,12 @@
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
 #include <array>
 
 #include "../link/fake_driver.h"
 #include "sim/messages.h"
+#include "tests/support/qtest_main.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/status_header.h"
 #include "ui/widgets/lamp.h"
@@ -151,6 +153,25 @@ class LiveLinkTests : public QObject {
         QCOMPARE(caption->textFormat(), Qt::PlainText);
     }
 
+    // Unplugged in the middle of a vacuum block and plugged in again: the head of the cut block
+    // must not swallow the tester's first "*M100", which brings the version query.
+    void aBlockCutByAnUnplugDoesNotSwallowTheFirstAnswerAfterReplug() {
+        zk::test::FakeDriver driver;
+        auto w = connectedWindow(driver);
+        QVERIFY(w);
+        driver.incoming = zk::sim::channelBlock(0, runs(100)).substr(0, 150);
+        QTRY_VERIFY_WITH_TIMEOUT(driver.incoming.empty(), 2000);
+        driver.queueResult = zk::kIoError;
+        QTRY_VERIFY_WITH_TIMEOUT(!w->state().deviceOpen, 2000);
+        driver.queueResult = zk::kOk;
+        QTRY_VERIFY_WITH_TIMEOUT(w->state().deviceOpen, 2000);
+        driver.incoming = zk::sim::textMessage("*M100");
+        const auto asked = [&] {
+            return std::count(driver.writes.begin(), driver.writes.end(), "VER\r") > 0;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(asked(), 2000);
+    }
+
     void aBurstOfMessagesPaintsTheRxLampOnceNotPerMessage() {
         zk::test::FakeDriver driver;
         auto w = connectedWindow(driver);
@@ -168,5 +189,5 @@ class LiveLinkTests : public QObject {
     }
 };
 
-QTEST_MAIN(LiveLinkTests)
+ZK_QTEST_MAIN(LiveLinkTests)
 #include "live_link_tests.moc"

@@ -13,6 +13,7 @@
 
 #include "../link/fake_driver.h"
 #include "sim/messages.h"
+#include "tests/support/qtest_main.h"
 #include "ui/shell/link_controller.h"
 #include "ui/shell/main_window.h"
 #include "ui/vacuum/recording_controls.h"
@@ -237,5 +238,5 @@ class RecordingTests : public QObject {
     }
 };
 
-QTEST_MAIN(RecordingTests)
+ZK_QTEST_MAIN(RecordingTests)
 #include "recording_tests.moc"

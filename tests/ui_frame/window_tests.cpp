@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "../link/fake_driver.h"
+#include "tests/support/qtest_main.h"
 #include "ui/shell/indicator_strip.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/status_header.h"
@@ -135,5 +136,5 @@ class WindowTests : public QObject {
     }
 };
 
-QTEST_MAIN(WindowTests)
+ZK_QTEST_MAIN(WindowTests)
 #include "window_tests.moc"

@@ -24,6 +24,7 @@
 #include "history/kept_values.h"
 #include "sim/messages.h"
 #include "sim/sim_driver.h"
+#include "tests/support/qtest_main.h"
 #include "ui/guide/guide_panel.h"
 #include "ui/guide/guide_parts.h"
 #include "ui/guide/layout_chooser.h"
@@ -531,5 +532,5 @@ class GuideWindowTest : public QObject {
     }
 };
 
-QTEST_MAIN(GuideWindowTest)
+ZK_QTEST_MAIN(GuideWindowTest)
 #include "guide_window_test.moc"

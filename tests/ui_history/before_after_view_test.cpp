@@ -2,6 +2,7 @@
 // before left in grey and after right, the previous visit as a marker, inactive channels empty.
 #include <QtTest>
 
+#include "tests/support/qtest_main.h"
 #include "ui/history/before_after_page.h"
 
 using namespace zk::history;
@@ -122,5 +123,5 @@ class BeforeAfterViewTest : public QObject {
     }
 };
 
-QTEST_MAIN(BeforeAfterViewTest)
+ZK_QTEST_MAIN(BeforeAfterViewTest)
 #include "before_after_view_test.moc"

@@ -23,6 +23,7 @@
 #include "report_texts.h"
 #include "sim/instrument_streams.h"
 #include "sim/messages.h"
+#include "tests/support/qtest_main.h"
 #include "ui/history/before_after_page.h"
 #include "ui/history/history_parts.h"
 #include "ui/kit/help_table.h"
@@ -626,5 +627,5 @@ class HistoryWindowTest : public QObject {
     }
 };
 
-QTEST_MAIN(HistoryWindowTest)
+ZK_QTEST_MAIN(HistoryWindowTest)
 #include "history_window_test.moc"

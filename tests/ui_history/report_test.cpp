@@ -13,6 +13,7 @@
 
 #include "history/report_files.h"
 #include "report_texts.h"
+#include "tests/support/qtest_main.h"
 #include "ui/history/before_after_page.h"
 #include "ui/history/history_texts.h"
 #include "ui/history/report_layout.h"
@@ -403,5 +404,5 @@ class ReportTest : public QObject {
     }
 };
 
-QTEST_MAIN(ReportTest)
+ZK_QTEST_MAIN(ReportTest)
 #include "report_test.moc"

@@ -11,6 +11,7 @@
 #include <QtTest>
 
 #include "../link/fake_driver.h"
+#include "tests/support/qtest_main.h"
 #include "ui/kit/colour_box.h"
 #include "ui/shell/main_window.h"
 #include "ui/widgets/lamp.h"
@@ -213,5 +214,5 @@ class InstrumentTests : public QObject {
     }
 };
 
-QTEST_MAIN(InstrumentTests)
+ZK_QTEST_MAIN(InstrumentTests)
 #include "instrument_tests.moc"

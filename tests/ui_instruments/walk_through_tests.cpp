@@ -9,6 +9,7 @@
 #include <QtTest>
 
 #include "sim/sim_driver.h"
+#include "tests/support/qtest_main.h"
 #include "ui/shell/main_window.h"
 #include "ui/widgets/linear_gauge.h"
 #include "ui/widgets/needle_meter.h"
@@ -133,5 +134,5 @@ class WalkThroughTests : public QObject {
     }
 };
 
-QTEST_MAIN(WalkThroughTests)
+ZK_QTEST_MAIN(WalkThroughTests)
 #include "walk_through_tests.moc"

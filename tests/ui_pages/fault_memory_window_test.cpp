@@ -14,6 +14,7 @@
 #include <set>
 
 #include "sim/sim_driver.h"
+#include "tests/support/qtest_main.h"
 #include "ui/kit/chart_print.h"
 #include "ui/shell/command_queue.h"
 #include "ui/shell/link_controller.h"
@@ -240,7 +241,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     FaultMemoryWindowTest window;
     ChartPdfTest pdf;
-    return QTest::qExec(&window, argc, argv) | QTest::qExec(&pdf, argc, argv);
+    return zk::test::execGuarded(&window, argc, argv) | zk::test::execGuarded(&pdf, argc, argv);
 }
 
 #include "fault_memory_window_test.moc"

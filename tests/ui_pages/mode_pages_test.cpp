@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "fake_services.h"
+#include "tests/support/qtest_main.h"
 #include "ui/instruments/dwell_sheet.h"
 #include "ui/setup/info_page.h"
 #include "ui/shell/mode_pages.h"
@@ -497,5 +498,5 @@ class ModePagesTest : public QObject {
     }
 };
 
-QTEST_MAIN(ModePagesTest)
+ZK_QTEST_MAIN(ModePagesTest)
 #include "mode_pages_test.moc"

@@ -14,6 +14,7 @@
 #include "../ui_translation/windows.h"
 #include "headless_browser.h"
 #include "sim/sim_driver.h"
+#include "tests/support/qtest_main.h"
 #include "ui/shell/main_window.h"
 #include "ui/widgets/numeric_gauge.h"
 
@@ -180,5 +181,5 @@ class RemoteViewTests : public QObject {
     }
 };
 
-QTEST_MAIN(RemoteViewTests)
+ZK_QTEST_MAIN(RemoteViewTests)
 #include "remote_view_tests.moc"

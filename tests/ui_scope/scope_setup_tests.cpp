@@ -14,6 +14,7 @@
 
 #include "../link/fake_driver.h"
 #include "sim/messages.h"
+#include "tests/support/qtest_main.h"
 #include "ui/kit/colour_box.h"
 #include "ui/shell/main_window.h"
 #include "ui/widgets/lamp.h"
@@ -253,5 +254,5 @@ class ScopeSetupTests : public QObject {
     }
 };
 
-QTEST_MAIN(ScopeSetupTests)
+ZK_QTEST_MAIN(ScopeSetupTests)
 #include "scope_setup_tests.moc"

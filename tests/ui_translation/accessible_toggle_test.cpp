@@ -12,6 +12,7 @@
 #include "guide/layout_file.h"
 #include "protocol/pages.h"
 #include "sim/messages.h"
+#include "tests/support/qtest_main.h"
 #include "tone/audio/tone_sink.h"
 #include "ui/guide/guide_parts.h"
 #include "ui/tone/sync_tone.h"
@@ -151,5 +152,5 @@ class AccessibleToggleTest : public QObject {
     }
 };
 
-QTEST_MAIN(AccessibleToggleTest)
+ZK_QTEST_MAIN(AccessibleToggleTest)
 #include "accessible_toggle_test.moc"

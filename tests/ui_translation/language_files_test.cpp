@@ -7,6 +7,7 @@
 
 #include "language/language_file.h"
 #include "language/scramble.h"
+#include "tests/support/qtest_main.h"
 #include "ui/translation/run_time_texts.h"
 #include "ui/translation/text_copies.h"
 #include "ui/translation/text_properties.h"
@@ -117,5 +118,5 @@ class LanguageFilesTest : public QObject {
     }
 };
 
-QTEST_MAIN(LanguageFilesTest)
+ZK_QTEST_MAIN(LanguageFilesTest)
 #include "language_files_test.moc"

@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "language/scramble.h"
+#include "tests/support/qtest_main.h"
 #include "ui/shell/status_header.h"
 #include "ui/translation/run_time_texts.h"
 #include "ui/translation/text_properties.h"
@@ -315,5 +316,5 @@ class RunTimeTextsTest : public QObject {
     }
 };
 
-QTEST_MAIN(RunTimeTextsTest)
+ZK_QTEST_MAIN(RunTimeTextsTest)
 #include "run_time_texts_test.moc"

@@ -11,6 +11,7 @@
 #include <QtTest>
 
 #include "language/scramble.h"
+#include "tests/support/qtest_main.h"
 #include "ui/widgets/circular_gauge.h"
 #include "ui/widgets/lamp.h"
 #include "ui/widgets/linear_gauge.h"
@@ -253,5 +254,5 @@ class TranslationTest : public QObject {
     }
 };
 
-QTEST_MAIN(TranslationTest)
+ZK_QTEST_MAIN(TranslationTest)
 #include "translation_test.moc"

@@ -26,6 +26,7 @@
 #include "link/locked_driver.h"
 #include "sim/sim_driver.h"
 #include "tests/link/fake_driver.h"
+#include "tests/support/qtest_main.h"
 #include "ui/shell/link_controller.h"
 #include "ui/shell/main_window.h"
 #include "ui/update/firmware_update.h"
@@ -439,5 +440,5 @@ class UpdateTests : public QObject {
     }
 };
 
-QTEST_MAIN(UpdateTests)
+ZK_QTEST_MAIN(UpdateTests)
 #include "update_tests.moc"

@@ -1,6 +1,7 @@
 // Where the vacuum panels go, and how the vacuum charts print their numbers and curves.
 #include <QtTest>
 
+#include "tests/support/qtest_main.h"
 #include "ui/kit/axis_format.h"
 #include "ui/vacuum/vacuum_layout.h"
 
@@ -92,5 +93,5 @@ void VacuumLayoutTest::vacuumNumbersCarryTheirSignAsText() {
     QCOMPARE(plainNumber(value), plain);
 }
 
-QTEST_MAIN(VacuumLayoutTest)
+ZK_QTEST_MAIN(VacuumLayoutTest)
 #include "vacuum_layout_test.moc"

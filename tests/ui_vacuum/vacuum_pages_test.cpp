@@ -8,6 +8,7 @@
 #include <string>
 
 #include "fake_services.h"
+#include "tests/support/qtest_main.h"
 #include "ui/vacuum/curves_page.h"
 #include "ui/vacuum/curves_sheet.h"
 #include "ui/vacuum/differential_page.h"
@@ -393,5 +394,5 @@ void VacuumPagesTest::logStatusReadsRecordThenReadyAfterASpeedJump() {
     QVERIFY(rig.w().logSheet->holdLed()->isOn());
 }
 
-QTEST_MAIN(VacuumPagesTest)
+ZK_QTEST_MAIN(VacuumPagesTest)
 #include "vacuum_pages_test.moc"

@@ -3,6 +3,7 @@
 #include <QtTest>
 #include <functional>
 
+#include "tests/support/qtest_main.h"
 #include "ui/widgets/circular_gauge.h"
 #include "ui/widgets/lamp.h"
 #include "ui/widgets/linear_gauge.h"
@@ -148,5 +149,5 @@ void WidgetsTest::gaugesPaintOutOfRangeAndTinySizesWithoutTrouble() {
     QCOMPARE(circular.accessibleDescription(), QString("---"));
 }
 
-QTEST_MAIN(WidgetsTest)
+ZK_QTEST_MAIN(WidgetsTest)
 #include "widgets_test.moc"

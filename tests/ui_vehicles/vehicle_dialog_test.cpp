@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "tests/support/qtest_main.h"
 #include "ui/vehicles/vehicle_dialog.h"
 
 using zk::ui::TForm2;
@@ -101,5 +102,5 @@ class VehicleDialogTest : public QObject {
     }
 };
 
-QTEST_MAIN(VehicleDialogTest)
+ZK_QTEST_MAIN(VehicleDialogTest)
 #include "vehicle_dialog_test.moc"

@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include "fakes.h"
+#include "tests/support/qtest_main.h"
 #include "ui/vehicles/vehicle_controller.h"
 #include "ui/vehicles/vehicle_tree.h"
 #include "ui/vehicles/vehicles_page.h"
@@ -333,5 +334,5 @@ class VehiclePageTest : public QObject {
     }
 };
 
-QTEST_MAIN(VehiclePageTest)
+ZK_QTEST_MAIN(VehiclePageTest)
 #include "vehicle_page_test.moc"

@@ -13,6 +13,7 @@
 #include <QtTest>
 
 #include "../link/fake_driver.h"
+#include "tests/support/qtest_main.h"
 #include "ui/shell/main_window.h"
 #include "ui/vehicles/vehicle_dialog.h"
 
@@ -114,5 +115,5 @@ class VehicleWindowTest : public QObject {
     }
 };
 
-QTEST_MAIN(VehicleWindowTest)
+ZK_QTEST_MAIN(VehicleWindowTest)
 #include "vehicle_window_test.moc"

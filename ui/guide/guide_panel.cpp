@@ -157,8 +157,12 @@ QString GuidePanel::screwLine(const ScrewStep& step) const {
 }
 
 QString GuidePanel::messageText() const {
-    if (!shown_ && !noteKey_) return {};
-    if (!shown_) return noteDetail_.isEmpty() ? text(noteKey_) : text(noteKey_).arg(noteDetail_);
+    if (!shown_) {
+        if (!noteKey_) return {};
+        // Only a note with a place for it takes the detail ("msgGuideChoose" has none).
+        const QString note = text(noteKey_);
+        return note.contains(QLatin1String("%1")) ? note.arg(noteDetail_) : note;
+    }
     const GuideStatus& status = shown_->status;
     QStringList lines;
     switch (status.phase) {

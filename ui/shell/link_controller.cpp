@@ -48,6 +48,7 @@ LinkController::LinkController(zk::Driver& driver, zk::AppState& state, StatusHe
                               strip_.unitLamp()->setOn(c == zk::UnitLampColour::Yellow);
                           },
                       .setRxTimerEnabled = [this](bool on) { setReceiveEnabled(on); },
+                      .discardReceived = [this] { poll_.framer().clear(); },
                       .send =
                           [this](std::string_view cmd) {
                               commands_.send(std::string(cmd));
