@@ -1,11 +1,13 @@
 // The tone as it reaches a real sound server: a private PulseAudio whose only output is a null
 // sink, the sink's monitor recorded with parec and measured the way an ear would: the pitch, the
-// beeps outside the tolerance, one unbroken tone inside it, silence soon after "off", a fade at
-// the end, and a sound device that vanishes and comes back.
+// beeps outside the tolerance, one unbroken tone inside it, silence soon after "off", no more
+// held by the server than the output's latency, a fade at the end, and a sound device that
+// vanishes and comes back.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QMediaDevices>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -140,6 +142,40 @@ TEST(ToneOnASoundServer, playsThePitchAndRhythmOfEachDeviationWithoutGapsAndStop
     const auto after = recorder.samples(off, recorder.position());
     // 0.1 s, and what the recorder was behind when "off" came.
     EXPECT_LT(lastSoundS(after), 0.1 + 0.1) << "still sounding after off";
+}
+
+// What the server reports it holds of the tone: the stream's buffer and the sink's latency, in
+// milliseconds; -1 when it does not tell.
+double heldMs() {
+    const QString inputs = server->pactl({"list", "sink-inputs"});
+    const auto buffer = QRegularExpression("Buffer Latency: (\\d+) usec").match(inputs);
+    const auto sink = QRegularExpression("Sink Latency: (\\d+) usec").match(inputs);
+    if (!buffer.hasMatch() || !sink.hasMatch()) return -1;
+    return (buffer.captured(1).toDouble() + sink.captured(1).toDouble()) / 1000;
+}
+
+// A new tone is heard once what the server holds has played: the output asks for no more than
+// its latency, whatever the server would choose by itself.
+TEST(ToneOnASoundServer, theServerHoldsNoMoreOfTheToneThanTheOutputsLatency) {
+    NEED_SERVER();
+    Recorder recorder(kSink);
+    ASSERT_TRUE(recorder.waitRunning()) << "parec records nothing";
+    ToneGenerator generator;
+    const auto middle = zk::tone::toneFor(0, 5);
+    generator.set(middle);
+    ToneOutput output(generator);
+    const std::int64_t begin = recorder.position();
+    output.start();
+    ASSERT_TRUE(soundCame(recorder, begin, generator, middle, 5000))
+        << "the tone never reached the sink";
+    double most = -1;
+    for (int k = 0; k < 10; ++k) {
+        feed(generator, middle, 100);
+        const double held = heldMs();
+        ASSERT_GE(held, 0) << "pactl tells nothing of the stream";
+        most = std::max(most, held);
+    }
+    EXPECT_LE(most, ToneOutput::kBufferMs + 10);
 }
 
 // Ending the output while the tone sounds (the program closes): the sound fades within the
