@@ -255,7 +255,9 @@ TEST(ToneOnASoundServer, aRestartAfterTheDeviceVanishedPlaysOnTheNewDefault) {
                 << "the restart kept the dead stream";
             const Measured m = measure(listen(recorder, generator, below, 1000), kRecordRate);
             EXPECT_NEAR(m.pitchHz, octaveUp(-5), octaveUp(-5) * 0.003);
-            EXPECT_GT(m.longestSoundS, 0.5);
+            // One steady tone (a beep is at most 0.1 s), though a loaded machine may break it.
+            EXPECT_GT(m.longestSoundS, 3 * zk::tone::kLongestBeepS) << "beeps, or silence";
+            EXPECT_GT(m.soundingFraction, 0.6);
         }
         if (comeback != kSink) {  // the first sink back as the default for what runs after
             EXPECT_GE(server->addNullSink(kSink), 0);
