@@ -213,8 +213,9 @@ void BM_DeviationToPitchAtTheSink(benchmark::State& bench) {
 BENCHMARK(BM_DeviationToPitchAtTheSink)
     ->ArgName("buffer_ms")
     ->Arg(zk::tone::ToneOutput::kBufferMs)
-    ->Arg(50)   // less: PulseAudio never starts the stream
-    ->Arg(100)  // more: later
+    ->Arg(50)   // PulseAudio never starts the stream
+    ->Arg(60)   // starts, but PipeWire runs dry now and then
+    ->Arg(100)  // the former length
     ->UseManualTime()
     ->Iterations(24)
     ->Unit(benchmark::kMillisecond);

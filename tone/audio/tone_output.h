@@ -20,8 +20,8 @@ class ToneOutput : public ToneSink {
     // PulseAudio splits it between its sink and the stream's buffer and starts the stream only
     // once that buffer is full but for one request (a quarter of the latency here), while Qt
     // hands over 20 ms at a time and only while 20 ms of the buffer are free: below about 54 ms
-    // the stream never starts. 60 ms hold with room for rounding.
-    static constexpr int kBufferMs = 60;
+    // the stream never starts. With 60 ms PipeWire runs dry now and then; 70 ms hold on both.
+    static constexpr int kBufferMs = 70;
     // At the end the window waits at most this long for the sound thread to pull the
     // generator's fade (on a busy machine it may come late), then twice the buffer's length for
     // it to play out, so that the fade, not the end of the stream, ends the sound.
