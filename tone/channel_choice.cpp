@@ -44,9 +44,12 @@ int farthestOutside(const zk::vacuum::VacuumSnapshot& s, int except) {
     return farthest(s, except, s.toleranceMbar);
 }
 
-ToneParameters toneOf(const zk::vacuum::VacuumSnapshot& s, int channel) {
+ToneParameters toneOf(const zk::vacuum::VacuumSnapshot& s, int channel, bool wasSteady) {
     if (channel < 1 || channel > zk::vacuum::kChannels) return {};
-    return toneFor(s.channels[std::size_t(channel - 1)].deviation, s.toleranceMbar);
+    const zk::vacuum::ChannelSnapshot& c = s.channels[std::size_t(channel - 1)];
+    ToneParameters p = toneFor(c.deviation, s.toleranceMbar, wasSteady);
+    p.frequencyHz = static_cast<float>(pitchOf(c.rawDeviation));
+    return p;
 }
 
 }  // namespace zk::tone

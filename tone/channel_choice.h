@@ -19,7 +19,9 @@ int followedChannel(const zk::vacuum::VacuumSnapshot& s, int clicked);
 // outside the tolerance, other than `except`; 0 for none.
 int farthestOutside(const zk::vacuum::VacuumSnapshot& s, int except);
 
-// The tone of channel (1..4) against the snapshot's tolerance; silent for 0.
-ToneParameters toneOf(const zk::vacuum::VacuumSnapshot& s, int channel);
+// The tone of channel (1..4); silent for 0. Steady or beeping as its damped deviation (the bars)
+// lies against the snapshot's tolerance (wasSteady: see toneFor); the pitch from its undamped
+// deviation, so that a turn of the screw is heard with the first peaks that carry it.
+ToneParameters toneOf(const zk::vacuum::VacuumSnapshot& s, int channel, bool wasSteady = false);
 
 }  // namespace zk::tone

@@ -8,10 +8,6 @@
 namespace zk::tone {
 
 namespace {
-long long deviationOf(const zk::vacuum::VacuumSnapshot& s, int channel) {
-    return s.channels[std::size_t(channel - 1)].deviation;
-}
-
 // A whole mbar away from zero: within a whole tolerance exactly when the difference is.
 long long wholeMbarOf(double mbar) {
     const double away = std::copysign(std::ceil(std::fabs(mbar)), mbar);
@@ -71,7 +67,7 @@ ToneFollower::Step ToneFollower::update(const zk::vacuum::VacuumSnapshot& s, std
         steady_ = false;
         insideSince_ = -1;
     }
-    step.tone = toneFor(deviationOf(s, step.channel), s.toleranceMbar, steady_);
+    step.tone = toneOf(s, step.channel, steady_);
     steady_ = step.tone.sound == Sound::Steady;
     if (!steady_)
         insideSince_ = -1;
@@ -83,7 +79,7 @@ ToneFollower::Step ToneFollower::update(const zk::vacuum::VacuumSnapshot& s, std
         if (next != 0) {
             step.channel = held_ = next;
             step.cue = true;
-            step.tone = toneFor(deviationOf(s, next), s.toleranceMbar);
+            step.tone = toneOf(s, next);
             steady_ = false;  // it is outside the tolerance
             insideSince_ = -1;
         }

@@ -5,9 +5,12 @@
 #include <optional>
 #include <vector>
 
+#include "protocol/app_state.h"
 #include "sound_measure.h"
 #include "tone/tone_follower.h"
 #include "tone/tone_generator.h"
+#include "vacuum/quiet_view.h"
+#include "vacuum/vacuum_pipeline.h"
 
 namespace {
 
@@ -15,9 +18,12 @@ using zk::tone::Sound;
 using zk::tone::ToneFollower;
 
 constexpr int kOff = 9999;  // an inactive channel
+constexpr int kAhead = 9;   // mbar
 
-// Fixed reference channel 1; deviations of channels 1..4 (kOff: inactive), tolerance 5. The
-// undamped deviation is far off, so that a tone that heard it would beep.
+// Fixed reference channel 1; damped deviations of channels 1..4 (kOff: inactive), tolerance 5.
+// The newest peaks already lie kAhead further on (a screw being turned): the pitch says those, the
+// steady tone or the beeps say what the bars say (a tone that judged the undamped value would
+// beep).
 zk::vacuum::VacuumSnapshot snapshot(std::array<int, 4> deviations, int tolerance = 5) {
     zk::vacuum::VacuumSnapshot s;
     s.referenceChannel = 1;
@@ -26,7 +32,7 @@ zk::vacuum::VacuumSnapshot snapshot(std::array<int, 4> deviations, int tolerance
         s.channels[c].active = deviations[c] != kOff;
         s.channels[c].peak = 200;
         s.channels[c].deviation = s.channels[c].active ? deviations[c] : 0;
-        s.channels[c].rawDeviation = s.channels[c].active ? deviations[c] + 40 : 0;
+        s.channels[c].rawDeviation = s.channels[c].active ? deviations[c] + kAhead : 0;
     }
     return s;
 }
@@ -101,12 +107,59 @@ TEST(ToneFollower, holdsTheChannelUntilItIsInToleranceThenMovesOnWithACue) {
             EXPECT_EQ(step.channel, st.channel);
             EXPECT_EQ(step.tone.sound, st.sound);
             EXPECT_EQ(step.cue, st.cue);
-            if (st.channel != 0) {  // the damped deviation sets the pitch
-                const int d = st.deviations[std::size_t(st.channel - 1)];
+            if (st.channel != 0) {  // the newest peak sets the pitch
+                const int d = st.deviations[std::size_t(st.channel - 1)] + kAhead;
                 EXPECT_FLOAT_EQ(step.tone.frequencyHz, float(zk::tone::pitchOf(d)));
             }
             EXPECT_EQ(follower.followed(), st.channel);
         }
+    }
+}
+
+// A screw turned by 12 mbar and back, as the tester's maxima bring it to the differential page:
+// the pitch is the new one with the first maxima that carry it, while the steady tone and the
+// beeps keep to the damped bars (the mean of the last three), and with them the hysteresis.
+TEST(ToneFollower, thePitchTakesTheFirstNewPeaksAndTheBeepsFollowTheBars) {
+    const Sound B = Sound::Beeps, S = Sound::Steady;
+    struct Maxima {
+        int peak2;      // channel 2 against fixed channel 1 at 200 mbar
+        int pitchMbar;  // what the pitch says
+        Sound sound;
+    };
+    const Maxima steps[] = {
+        {200, 0, S},  {212, 12, S},               // the bars show 4
+        {212, 12, B}, {212, 12, B}, {200, 0, B},  // the bars show 8
+        {200, 0, S},                              // 4
+        {206, 6, S},                              // 2
+        {206, 6, S},                              // 4
+        {206, 6, S},                              // 6: held by the hysteresis
+        {209, 9, B},                              // 7
+    };
+    zk::vacuum::ChannelState state;
+    state.activity = {1, 1, 0, 0};
+    state.fixedChannel = 1;
+    zk::vacuum::QuietView view(zk::vacuum::VacuumPage::Differential);
+    zk::AppState flags;
+    zk::vacuum::VacuumPipeline pipeline(state, view, flags);
+    ToneFollower follower;
+    std::optional<ToneFollower::Step> heard;
+    std::int64_t nowMs = 0;
+    pipeline.addSnapshotListener(
+        [&](const zk::vacuum::VacuumSnapshot& s) { heard = follower.update(s, nowMs); });
+    for (int k = 0; k < 3; ++k) {  // the bars settled at 0
+        pipeline.setChannelMaximum({200, 200, 0, 0});
+        pipeline.showDifferential();
+    }
+    for (const Maxima& m : steps) {
+        SCOPED_TRACE(testing::Message() << "maxima " << m.peak2 << " at " << nowMs << " ms");
+        nowMs += 125;
+        heard.reset();
+        pipeline.setChannelMaximum({200, m.peak2, 0, 0});
+        pipeline.showDifferential();
+        ASSERT_TRUE(heard);
+        EXPECT_EQ(heard->channel, 2);
+        EXPECT_FLOAT_EQ(heard->tone.frequencyHz, float(zk::tone::pitchOf(m.pitchMbar)));
+        EXPECT_EQ(heard->tone.sound, m.sound);
     }
 }
 
@@ -175,12 +228,12 @@ TEST(ToneFollower, whileTheGuideRunsTheToneFollowsTheCurrentScrewAndCuesEachChan
           {300, Target{2, 9}, 2, 0, B, false, 9}}},
         {"after the guide the channels have the tone again, without a cue",
          0,
-         {{0, Target{2, 3}, 2, 0, S, false, 3}, {100, std::nullopt, -1, 2, B, false, 12}}},
+         {{0, Target{2, 3}, 2, 0, S, false, 3}, {100, std::nullopt, -1, 2, B, false, 12 + kAhead}}},
         {"a clicked channel waits until the guide ends",
          4,
          {{0, Target{0, -9}, 0, 0, B, false, -9},
           {100, done, -1, 0, S, true, 0},
-          {200, std::nullopt, -1, 4, S, false, 0}}},
+          {200, std::nullopt, -1, 4, S, false, kAhead}}},
     };
     for (const GuidedScenario& sc : scenarios) {
         ToneFollower follower;

@@ -88,6 +88,9 @@ TEST(ToneGenerator, silenceAndBrokenParametersRenderZeros) {
         {Sound::Steady, std::nanf(""), 0},
         {Sound::Steady, 30000, 0},  // above half the sample rate
         {Sound::Beeps, 880, std::numeric_limits<float>::infinity()},
+        {Sound::Beeps, 880, 100.5f},  // more than 100 beeps a second
+        {Sound::Beeps, 880, 1e5f},    // would not fit where the rate is kept
+        {Sound::Beeps, 880, 0},
         {Sound::Steady, -5, 0},
     };
     for (const auto& p : broken) {

@@ -1,11 +1,13 @@
 // The tone as it reaches a real sound server: a private PulseAudio whose only output is a null
 // sink, the sink's monitor recorded with parec and measured the way an ear would: the pitch, the
-// beeps outside the tolerance, one unbroken tone inside it, silence soon after "off", a fade at
-// the end, and a sound device that vanishes and comes back.
+// beeps outside the tolerance, one unbroken tone inside it, silence soon after "off", no more
+// held by the server than the output's latency, a fade at the end, and a sound device that
+// vanishes and comes back.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QMediaDevices>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -142,6 +144,40 @@ TEST(ToneOnASoundServer, playsThePitchAndRhythmOfEachDeviationWithoutGapsAndStop
     EXPECT_LT(lastSoundS(after), 0.1 + 0.1) << "still sounding after off";
 }
 
+// What the server reports it holds of the tone: the stream's buffer and the sink's latency, in
+// milliseconds; -1 when it does not tell.
+double heldMs() {
+    const QString inputs = server->pactl({"list", "sink-inputs"});
+    const auto buffer = QRegularExpression("Buffer Latency: (\\d+) usec").match(inputs);
+    const auto sink = QRegularExpression("Sink Latency: (\\d+) usec").match(inputs);
+    if (!buffer.hasMatch() || !sink.hasMatch()) return -1;
+    return (buffer.captured(1).toDouble() + sink.captured(1).toDouble()) / 1000;
+}
+
+// A new tone is heard once what the server holds has played: the output asks for no more than
+// its latency, whatever the server would choose by itself.
+TEST(ToneOnASoundServer, theServerHoldsNoMoreOfTheToneThanTheOutputsLatency) {
+    NEED_SERVER();
+    Recorder recorder(kSink);
+    ASSERT_TRUE(recorder.waitRunning()) << "parec records nothing";
+    ToneGenerator generator;
+    const auto middle = zk::tone::toneFor(0, 5);
+    generator.set(middle);
+    ToneOutput output(generator);
+    const std::int64_t begin = recorder.position();
+    output.start();
+    ASSERT_TRUE(soundCame(recorder, begin, generator, middle, 5000))
+        << "the tone never reached the sink";
+    double most = -1;
+    for (int k = 0; k < 10; ++k) {
+        feed(generator, middle, 100);
+        const double held = heldMs();
+        ASSERT_GE(held, 0) << "pactl tells nothing of the stream";
+        most = std::max(most, held);
+    }
+    EXPECT_LE(most, ToneOutput::kBufferMs + 10);
+}
+
 // Ending the output while the tone sounds (the program closes): the sound fades within the
 // generator's ramp instead of breaking off at full level.
 TEST(ToneOnASoundServer, endingTheOutputFadesTheToneOut) {
@@ -219,7 +255,9 @@ TEST(ToneOnASoundServer, aRestartAfterTheDeviceVanishedPlaysOnTheNewDefault) {
                 << "the restart kept the dead stream";
             const Measured m = measure(listen(recorder, generator, below, 1000), kRecordRate);
             EXPECT_NEAR(m.pitchHz, octaveUp(-5), octaveUp(-5) * 0.003);
-            EXPECT_GT(m.longestSoundS, 0.5);
+            // One steady tone (a beep is at most 0.1 s), though a loaded machine may break it.
+            EXPECT_GT(m.longestSoundS, 3 * zk::tone::kLongestBeepS) << "beeps, or silence";
+            EXPECT_GT(m.soundingFraction, 0.6);
         }
         if (comeback != kSink) {  // the first sink back as the default for what runs after
             EXPECT_GE(server->addNullSink(kSink), 0);

@@ -4,6 +4,7 @@
 #include <QMediaDevices>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 
 #include "tone/audio/tone_device.h"
 
@@ -12,12 +13,14 @@ namespace zk::tone {
 // Owns the sink and its device on the sound thread.
 class SinkWorker : public QObject {
   public:
-    // A live stream pulls about every buffer; one that has not for this long is dead.
-    static constexpr int kAliveMs = 5 * ToneOutput::kBufferMs;
-
-    explicit SinkWorker(ToneGenerator& generator) : generator_(generator), fade_(this) {
+    SinkWorker(ToneGenerator& generator, int bufferMs)
+        : generator_(generator),
+          bufferMs_(bufferMs),
+          aliveMs_(5 * bufferMs),
+          maxFadeSteps_(ToneOutput::kFadeMs / (2 * bufferMs) + 1),
+          fade_(this) {
         fade_.setSingleShot(true);
-        fade_.setInterval(2 * ToneOutput::kBufferMs);
+        fade_.setInterval(2 * bufferMs);
         QObject::connect(&fade_, &QTimer::timeout, this, [this] { fadeStep(); });
     }
     ~SinkWorker() override { halt(); }
@@ -29,7 +32,7 @@ class SinkWorker : public QObject {
         // device of the same name comes back.
         if (sink_ && sink_->state() == QAudio::ActiveState && sink_->error() == QAudio::NoError &&
             device_id_ == output.id() && device_->sinceLastPull() >= 0 &&
-            device_->sinceLastPull() < kAliveMs)
+            device_->sinceLastPull() < aliveMs_)
             return;
         halt();
         if (output.isNull()) return;
@@ -42,7 +45,7 @@ class SinkWorker : public QObject {
         device_ = std::make_unique<ToneDevice>(generator_, format);
         device_->open(QIODevice::ReadOnly | QIODevice::Unbuffered);
         sink_ = std::make_unique<QAudioSink>(output, format);
-        sink_->setBufferSize(format.bytesForDuration(qint64{ToneOutput::kBufferMs} * 1000));
+        sink_->setBufferSize(format.bytesForDuration(qint64{bufferMs_} * 1000));
         device_id_ = output.id();
         sink_->start(device_.get());
     }
@@ -53,10 +56,10 @@ class SinkWorker : public QObject {
         fade_.start();
     }
     // The stream ends once the generator's ramp has been pulled and has then played out of the
-    // buffer; on a busy machine the pull may come late (at most kMaxFadeSteps steps).
+    // buffer; on a busy machine the pull may come late (at most maxFadeSteps_ steps).
     void fadeStep() {
         const bool quiet = generator_.quiet();
-        if ((quiet && quietSeen_) || ++fadeSteps_ >= kMaxFadeSteps) {
+        if ((quiet && quietSeen_) || ++fadeSteps_ >= maxFadeSteps_) {
             halt();
             return;
         }
@@ -73,7 +76,9 @@ class SinkWorker : public QObject {
 
   private:
     ToneGenerator& generator_;
-    static constexpr int kMaxFadeSteps = ToneOutput::kFadeMs / (2 * ToneOutput::kBufferMs) + 1;
+    const int bufferMs_;
+    const int aliveMs_;  // a live stream pulls about every buffer; one that has not is dead
+    const int maxFadeSteps_;
     QTimer fade_;
     int fadeSteps_ = 0;
     bool quietSeen_ = false;
@@ -82,9 +87,10 @@ class SinkWorker : public QObject {
     QByteArray device_id_;  // of the device the sink plays on
 };
 
-ToneOutput::ToneOutput(ToneGenerator& generator) : generator_(generator) {
+ToneOutput::ToneOutput(ToneGenerator& generator, int bufferMs)
+    : generator_(generator), bufferMs_(std::max(bufferMs, 1)) {
     thread_.setObjectName("ToneOutput");
-    worker_ = new SinkWorker(generator_);
+    worker_ = new SinkWorker(generator_, bufferMs_);
     worker_->moveToThread(&thread_);
     QObject::connect(&thread_, &QThread::finished, worker_, &QObject::deleteLater);
     thread_.start();
@@ -98,7 +104,7 @@ ToneOutput::~ToneOutput() {
         QElapsedTimer waited;
         waited.start();
         while (!generator_.quiet() && waited.elapsed() < kFadeMs) QThread::msleep(5);
-        QThread::msleep(2 * kBufferMs);
+        QThread::msleep(static_cast<unsigned long>(2 * bufferMs_));
     }
     QMetaObject::invokeMethod(
         worker_, [w = worker_] { w->halt(); }, Qt::BlockingQueuedConnection);

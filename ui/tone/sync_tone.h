@@ -2,7 +2,8 @@
 // Synchronising by ear: the "Ton" toggles of the three vacuum side sheets, the choice of the
 // channel by a click on a bar of the differential page (else the tone holds the channel farthest
 // off until it is in tolerance, then moves on with a cue), and the tone that follows that
-// channel's damped deviation. The tone sounds while a vacuum page is shown and the toggle is on; it
+// channel's deviation (the pitch its latest peak, steady or beeping as its damped bar lies
+// against the tolerance). The tone sounds while a vacuum page is shown and the toggle is on; it
 // stops on "Hauptmenu", on leaving the vacuum pages (the tester's loss shows the main page) and
 // at exit, and falls silent when no snapshot came for a second (the generator also by itself,
 // should this window stall).
