@@ -4,6 +4,10 @@
 #   ./make.sh test                    install, build, run every test (plain, where any compiler
 #                                     warning fails the build, then ASan+UBSan, TSan of the link,
 #                                     upload and recording tests, fuzz smoke)
+#   ./make.sh fuzz [MINUTES [TARGET...]]
+#                                     build the fuzz targets and run each from its kept corpus in
+#                                     fuzz/corpus/ for MINUTES (default 60) in all, keeping what
+#                                     adds coverage; a finding is left in fuzz/findings/
 #   ./make.sh package                 install, build, make zelkor2_<version>_amd64.deb here
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -19,7 +23,7 @@ packages=(
     qt6-translations-l10n
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth fonts-dejavu-core
-    dpkg-dev file desktop-file-utils appstream lintian
+    dpkg-dev file desktop-file-utils appstream lintian devscripts
     poppler-utils chromium
     pulseaudio pulseaudio-utils
     umockdev libumockdev-dev
@@ -49,6 +53,18 @@ build() {  # build DIR [cmake options...]
     cmake -S "$here" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZK_UNITY=ON \
         -DZK_PCH=ON -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" "$@" >/dev/null
     cmake --build "$dir" -j "$jobs"
+}
+
+fuzz_tree() {  # fuzz_tree [TARGET...]: builds the fuzz targets (all, or those named) into fuzzers
+    build "$here/build-fuzz" -DZK_FUZZ=ON -DZK_BUILD_UI=OFF -DZK_BENCH=OFF \
+        -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+    fuzzers=()
+    for f in "$here"/build-fuzz/fuzz/*/fuzz_*; do
+        [ -f "$f" ] && [ -x "$f" ] || continue
+        if [ $# -gt 0 ] && ! printf '%s\n' "$@" | grep -qx "${f##*/}"; then continue; fi
+        fuzzers+=("$f")
+    done
+    [ ${#fuzzers[@]} -gt 0 ] || { echo "no fuzz target named $*" >&2; exit 2; }
 }
 
 cmd=${1:-}
@@ -82,23 +98,40 @@ test)
     TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
         "$here/build-tsan/tests/recording/zk_recording_tests"
     echo "== fuzz smoke"
-    build "$here/build-fuzz" -DZK_FUZZ=ON -DZK_BUILD_UI=OFF -DZK_BENCH=OFF \
-        -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
-    fuzzers=()
-    for f in "$here"/build-fuzz/fuzz/*/fuzz_*; do
-        [ -f "$f" ] && [ -x "$f" ] || continue
-        fuzzers+=("$f")
-    done
-    # One fuzz target per core at a time, each for as long as it ran alone.
+    fuzz_tree
+    ctest --test-dir "$here/build-fuzz" --output-on-failure  # the runner's own test
+    # One fuzz target per core at a time, each for as long as it ran alone, from its kept corpus.
     export ZK_FUZZ_SECONDS=${ZK_FUZZ_SECONDS:-20}
-    printf '%s\0' "${fuzzers[@]}" | xargs -0 -n 1 -P "$jobs" bash -c '
-        if out=$("$1" -max_total_time="$ZK_FUZZ_SECONDS" -rss_limit_mb=2048 2>&1); then
-            printf -- "-- %s\n%s\n" "${1##*/}" "$(tail -2 <<<"$out")"
-        else
-            printf -- "-- %s FAILED\n%s\n" "${1##*/}" "$(tail -40 <<<"$out")"
-            exit 1
-        fi' fuzz_one
+    printf '%s\0' "${fuzzers[@]}" | xargs -0 -n 1 -P "$jobs" "$here/fuzz/run_target.sh" smoke \
+        "$ZK_FUZZ_SECONDS"
     echo "fuzz: ${#fuzzers[@]} passed, 0 failed"
+    ;;
+fuzz)
+    install_packages
+    minutes=${1:-60}
+    shift || true
+    fuzz_tree "$@"
+    # Every target in turn, ZK_FUZZ_JOBS at a time (default: one per core), for MINUTES in all.
+    fuzz_jobs=${ZK_FUZZ_JOBS:-$jobs}
+    export ZK_FUZZ_SECONDS=$((minutes * 60 * fuzz_jobs / ${#fuzzers[@]}))
+    echo "== fuzzing ${#fuzzers[@]} targets for ${ZK_FUZZ_SECONDS} s each, $fuzz_jobs at a time"
+    rm -rf "$here/build-fuzz/runs"
+    # A finding stops the run (status 255 ends xargs); the targets under way finish first.
+    printf '%s\0' "${fuzzers[@]}" | xargs -0 -n 1 -P "$fuzz_jobs" "$here/fuzz/run_target.sh" keep \
+        "$ZK_FUZZ_SECONDS" >/dev/null || true
+    passed=0 failed=0
+    for f in "${fuzzers[@]}"; do
+        summary=$here/build-fuzz/runs/${f##*/}/summary
+        [ -f "$summary" ] || continue
+        cat "$summary"
+        if grep -q ' findings 0$' "$summary"; then
+            passed=$((passed + 1))
+        else
+            failed=$((failed + 1))
+        fi
+    done
+    echo "fuzz: $passed passed, $failed failed"
+    [ "$failed" -eq 0 ]
     ;;
 package)
     install_packages
@@ -112,7 +145,7 @@ package)
     echo "Install it with: sudo apt install ./$deb"
     ;;
 *)
-    echo "usage: $0 run [--port PATH] | test | package" >&2
+    echo "usage: $0 run [--port PATH] | test | fuzz [MINUTES [TARGET...]] | package" >&2
     exit 2
     ;;
 esac

@@ -5,7 +5,7 @@
 set -eu
 build=$1 scratch=$2 version=$3
 fail() { echo "FAIL: $*" >&2; exit 1; }
-for tool in cpack dpkg-deb dpkg-shlibdeps desktop-file-validate appstreamcli lintian; do
+for tool in cpack dpkg-deb dpkg-shlibdeps desktop-file-validate appstreamcli lintian hardening-check; do
     command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 
@@ -63,11 +63,22 @@ done
 zcat "$root/usr/share/man/man1/zelkor2-sim.1.gz" | grep -q -- 'pseudo\\-terminal' ||
     fail "manual page of zelkor2-sim"
 
-# lintian: no error; the warnings that stay are listed with their reasons in packaging/README.md
-if ! lintian --fail-on error --tag-display-limit 0 "$deb" >"$scratch/lintian.log" 2>&1 ||
+# Debian's hardening in both programs: PIE, stack protector, fortified functions, RELRO and
+# bind-now. Control-flow protection is not asked for: Debian 12's start files and C++ library
+# carry no IBT/SHSTK marks, so no program linked here can have them.
+hardening-check --nocfprotection "$root/usr/bin/zelkor2" "$root/usr/bin/zelkor2-sim" \
+    >"$scratch/hardening.log" 2>&1 || { cat "$scratch/hardening.log"; fail "hardening-check"; }
+
+# lintian: no error and no hardening tag (notes shown too); the warnings and notes that stay are
+# listed with their reasons in packaging/README.md
+if ! lintian --fail-on error --display-info --tag-display-limit 0 "$deb" >"$scratch/lintian.log" 2>&1 ||
     grep -q '^E: ' "$scratch/lintian.log"; then
     cat "$scratch/lintian.log"
     fail "lintian reports errors"
+fi
+if grep -q 'hardening-' "$scratch/lintian.log"; then
+    grep 'hardening-' "$scratch/lintian.log"
+    fail "lintian names missing hardening"
 fi
 grep '^W: ' "$scratch/lintian.log" || true
 
